@@ -1,0 +1,147 @@
+// Store and load of single dexels, inline in the slots or in heap blocks.
+// The only code that knows the slot layout and the heap-block layout.
+#include "work_model/dexel_lists.h"
+
+#include <cstring>
+#include <new>
+
+#include "work_model/work_model.h"
+
+static uint64_t slot_start(const DexelFamily& family, int64_t d) {
+  return static_cast<uint64_t>(d) * static_cast<uint64_t>(family.capacity);
+}
+
+static int64_t heap_index(const DexelFamily& family, int64_t d) {
+  int64_t index;
+  std::memcpy(&index, &family.value_slots[slot_start(family, d)], sizeof(index));
+  return index;
+}
+
+static void set_heap_index(DexelFamily* family, int64_t d, int64_t index) {
+  std::memcpy(&family->value_slots[slot_start(*family, d)], &index, sizeof(index));
+}
+
+// Layout of a heap block of n boundaries.
+struct HeapView {
+  double* values;
+  int32_t* ids;
+  uint8_t* attributes;
+};
+
+static HeapView heap_view(const HeapBoundaryBlock& block, int32_t n) {
+  unsigned char* base = block.get();
+  uint64_t count = static_cast<uint64_t>(n);
+  return {reinterpret_cast<double*>(base), reinterpret_cast<int32_t*>(base + 8 * count),
+          base + 12 * count};
+}
+
+// Takes a new heap block for n boundaries. Returns its index, or -1.
+static int64_t acquire_heap_block(DexelFamily* family, int32_t n) {
+  HeapBoundaryBlock block;
+  if (!block.allocate(13 * static_cast<uint64_t>(n))) return -1;
+  if (!family->free_heap_blocks.empty()) {
+    int64_t index = family->free_heap_blocks.back();
+    family->free_heap_blocks.pop_back();
+    family->heap_blocks[index] = std::move(block);
+    return index;
+  }
+  try {
+    family->heap_blocks.push_back(std::move(block));
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return static_cast<int64_t>(family->heap_blocks.size()) - 1;
+}
+
+static void release_heap_block(DexelFamily* family, int64_t index) {
+  family->heap_blocks[index].reset();
+  try {
+    family->free_heap_blocks.push_back(static_cast<int32_t>(index));
+  } catch (const std::bad_alloc&) {
+    // The entry stays unused; nothing is lost but its reuse.
+  }
+}
+
+static void write_list(const HeapView& to, const double* values, const uint8_t* attributes, const int32_t* ids,
+                       int32_t n) {
+  std::memcpy(to.values, values, n * sizeof(double));
+  std::memcpy(to.attributes, attributes, n * sizeof(uint8_t));
+  std::memcpy(to.ids, ids, n * sizeof(int32_t));
+}
+
+static HeapView inline_view(const DexelFamily& family, int64_t d) {
+  uint64_t start = slot_start(family, d);
+  return {&family.value_slots[start], &family.id_slots[start], &family.attribute_slots[start]};
+}
+
+// Where dexel d's n boundaries are, inline or on the heap.
+static HeapView dexel_view(const DexelFamily& family, int64_t d, int32_t n) {
+  if (n <= family.capacity) return inline_view(family, d);
+  return heap_view(family.heap_blocks[heap_index(family, d)], n);
+}
+
+int store_dexel(DexelFamily* family, int64_t d, const double* values, const uint8_t* attributes,
+                const int32_t* ids, int32_t n) {
+  if (n > kMaxDexelBoundaries) return kDexelTooManyBoundaries;
+  if (n < 0) n = 0;
+  int32_t capacity = family->capacity;
+  int32_t present = family->counts[d];
+  if (present > capacity && n == present) {
+    write_list(heap_view(family->heap_blocks[heap_index(*family, d)], n), values, attributes, ids, n);
+    return 1;
+  }
+  if (n > capacity) {
+    int64_t index = acquire_heap_block(family, n);
+    if (index < 0) return kDexelHeapFailure;
+    write_list(heap_view(family->heap_blocks[index], n), values, attributes, ids, n);
+    if (present > capacity) release_heap_block(family, heap_index(*family, d));
+    set_heap_index(family, d, index);
+    family->counts[d] = n;
+    return 1;
+  }
+  if (present > capacity) release_heap_block(family, heap_index(*family, d));
+  if (n > 0) write_list(inline_view(*family, d), values, attributes, ids, n);
+  family->counts[d] = n;
+  return 1;
+}
+
+int store_dexel_in_family(WorkModel* model, int family, int32_t a, int32_t b, const BoundaryBuffer& list) {
+  int64_t d = dexel_index(*model, family, a, b);
+  return store_dexel(current_family(model, family), d, list.values, list.attributes, list.ids, list.count);
+}
+
+int32_t load_dexel(const DexelFamily& family, int64_t d, double* values, uint8_t* attributes, int32_t* ids) {
+  int32_t n = family.counts[d];
+  if (n <= 0) return 0;
+  HeapView from = dexel_view(family, d, n);
+  if (values) std::memcpy(values, from.values, n * sizeof(double));
+  if (attributes) std::memcpy(attributes, from.attributes, n * sizeof(uint8_t));
+  if (ids) std::memcpy(ids, from.ids, n * sizeof(int32_t));
+  return n;
+}
+
+int32_t load_dexel_values(const DexelFamily& family, int64_t d, double* values) {
+  return load_dexel(family, d, values, nullptr, nullptr);
+}
+
+int32_t load_dexel_values_ids(const DexelFamily& family, int64_t d, double* values, int32_t* ids) {
+  return load_dexel(family, d, values, nullptr, ids);
+}
+
+int32_t load_dexel_values_attrs(const DexelFamily& family, int64_t d, double* values, uint8_t* attributes) {
+  return load_dexel(family, d, values, attributes, nullptr);
+}
+
+void load_dexel_into_buffer(const DexelFamily& family, int64_t d, BoundaryBuffer* list) {
+  list->count = load_dexel(family, d, list->values, list->attributes, list->ids);
+}
+
+void put_dexel_attributes(DexelFamily* family, int64_t d, const uint8_t* attributes) {
+  int32_t n = family->counts[d];
+  if (n <= 0) return;
+  std::memcpy(dexel_view(*family, d, n).attributes, attributes, n * sizeof(uint8_t));
+}
+
+int32_t get_dexel_attributes(const DexelFamily& family, int64_t d, uint8_t* attributes) {
+  return load_dexel(family, d, nullptr, attributes, nullptr);
+}
