@@ -62,11 +62,22 @@ static void release_heap_block(DexelFamily* family, int64_t index) {
   }
 }
 
+// Copies n elements. Lists are mostly short, where a plain loop beats a call
+// of memcpy; long ones go to memcpy.
+template <class T>
+static void copy_elements(T* to, const T* from, int32_t n) {
+  if (n > kInlineBoundaryCapacity) {
+    std::memcpy(to, from, n * sizeof(T));
+    return;
+  }
+  for (int32_t i = 0; i < n; i++) to[i] = from[i];
+}
+
 static void write_list(const HeapView& to, const double* values, const uint8_t* attributes, const int32_t* ids,
                        int32_t n) {
-  std::memcpy(to.values, values, n * sizeof(double));
-  std::memcpy(to.attributes, attributes, n * sizeof(uint8_t));
-  std::memcpy(to.ids, ids, n * sizeof(int32_t));
+  copy_elements(to.values, values, n);
+  copy_elements(to.attributes, attributes, n);
+  copy_elements(to.ids, ids, n);
 }
 
 static HeapView inline_view(const DexelFamily& family, int64_t d) {
@@ -114,9 +125,9 @@ int32_t load_dexel(const DexelFamily& family, int64_t d, double* values, uint8_t
   int32_t n = family.counts[d];
   if (n <= 0) return 0;
   HeapView from = dexel_view(family, d, n);
-  if (values) std::memcpy(values, from.values, n * sizeof(double));
-  if (attributes) std::memcpy(attributes, from.attributes, n * sizeof(uint8_t));
-  if (ids) std::memcpy(ids, from.ids, n * sizeof(int32_t));
+  if (values) copy_elements(values, from.values, n);
+  if (attributes) copy_elements(attributes, from.attributes, n);
+  if (ids) copy_elements(ids, from.ids, n);
   return n;
 }
 
@@ -139,7 +150,7 @@ void load_dexel_into_buffer(const DexelFamily& family, int64_t d, BoundaryBuffer
 void put_dexel_attributes(DexelFamily* family, int64_t d, const uint8_t* attributes) {
   int32_t n = family->counts[d];
   if (n <= 0) return;
-  std::memcpy(dexel_view(*family, d, n).attributes, attributes, n * sizeof(uint8_t));
+  copy_elements(dexel_view(*family, d, n).attributes, attributes, n);
 }
 
 int32_t get_dexel_attributes(const DexelFamily& family, int64_t d, uint8_t* attributes) {
