@@ -1,0 +1,60 @@
+// The part models of the machine as the machine definition names them: the
+// STL file names and placement offsets of the basic models, vices, tables,
+// heads and slides. This file owns `g_machine_part_models`; the machine
+// definition reader fills it, the vice command sets the chosen vice, the
+// part model loader and the view read it. (The loaded meshes join this
+// record with the part model loader.)
+//
+// Threads: user-interface thread only, and never while a run is active.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int kMaxBasicModels = 5;
+inline constexpr int kMaxVices = 5;
+
+// The slides that the view draws, in this order.
+enum SlideModel {
+  kSlideTableX, kSlideTableY, kSlideTableZ, kSlideHeadX, kSlideHeadY, kSlideHeadZ,
+  kSlideHeadXY, kSlideHeadYZ, kSlideHeadZX, kSlideModelCount
+};
+
+// An empty name means no model. Names are bytes as in the file.
+struct MachinePartModels {
+  std::string basic_model_files[kMaxBasicModels];
+  int32_t basic_model_count = 0;
+  std::string vice_model_files[kMaxVices];
+  int32_t vice_model_count = 0;
+  int32_t vices_chosen = 0;  // 1: the vice list was set by the vice command
+  std::string table_model_file;
+  std::string table1_model_file;
+  std::string table2_model_file;
+  std::string head_model_file;  // HEAD MODEL or HEAD(XYZ) MODEL
+  std::string head1_model_file;
+  std::string head2_model_file;
+  std::string slide_model_files[kSlideModelCount];
+
+  // Placement offsets, added to every vertex of the model when it is loaded.
+  double basic_model_offset[3] = {};  // for every basic model
+  double vice_model_offsets[kMaxVices][3] = {};
+  int32_t vice_offset_count = 0;  // VICE MODEL OFFSET lines taken (0 to 5)
+  double table_model_offset[3] = {};
+  double table1_model_offset[3] = {};
+  double table2_model_offset[3] = {};
+  double head_model_offset[3] = {};
+  double head1_model_offset[3] = {};
+  double head2_model_offset[3] = {};
+  double slide_model_offsets[kSlideModelCount][3] = {};
+};
+
+extern MachinePartModels g_machine_part_models;
+
+// Empties the basic model names and count. When `reset_vices` is 0 and the
+// vice list was chosen with the vice command, also empties every other name,
+// offset and slide entry but keeps the vice names and their count; the vice
+// offsets are cleared, and the offset count becomes the number of kept vices,
+// so that the next file's VICE MODEL OFFSET lines go to the vices that file
+// names. Otherwise clears the chosen flag, the vice names, both vice counts
+// and every other name and offset. Never fails.
+void clear_machine_model_names(int32_t reset_vices);
