@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/part_mesh_records.h"
+
 inline constexpr int kMaxBasicModels = 5;
 inline constexpr int kMaxVices = 5;
 
@@ -46,6 +48,22 @@ struct MachinePartModels {
   double head1_model_offset[3] = {};
   double head2_model_offset[3] = {};
   double slide_model_offsets[kSlideModelCount][3] = {};
+
+  // The loaded meshes, in the machine frame (see machine_part_meshes.h).
+  PartMesh table_mesh;
+  PartMesh table2_mesh;
+  PartMesh vice_meshes[kMaxVices];
+  int32_t table1_region_count = 0;  // 0 not loaded, 1 on MIX machines, 19 on TABLE machines
+  PartMesh table1_regions[kTable1RegionCount];
+  HeadMesh head_mesh;
+  HeadMesh head1_mesh;
+  HeadMesh head2_mesh;
+  // One basic model file split into 18 regions, or entry i holding file i.
+  PartMesh basic_regions[kBasicRegionCount];
+  // Per basic model file, the open box around the work's place that its
+  // triangles leave free; a box strictly inside it touches none of them.
+  double basic_free_box_min[kMaxBasicModels][3] = {};
+  double basic_free_box_max[kMaxBasicModels][3] = {};
 };
 
 extern MachinePartModels g_machine_part_models;
