@@ -83,7 +83,10 @@ void tool_frame_at_point(const double* point, double angle_step, int32_t step_in
 void rotate_vector_about_axis(const double* a, const double* u, double* v) {
   double phi = clamped_angle(a[1], a[0]);
   double r = std::sqrt(a[0] * a[0] + a[1] * a[1]);
+  // A vertical axis (r = 0) stands at +-90 degrees, so that the frame's
+  // first axis is `a` itself.
   double theta = r > 0.0 && r < 1.0 ? std::atan(a[2] / r) : 0.0;
+  if (r == 0.0) theta = a[2] > 0.0 ? kHalfPi : a[2] < 0.0 ? -kHalfPi : 0.0;
   double cp = std::cos(phi), sp = std::sin(phi), ct = std::cos(theta), st = std::sin(theta);
   double n = u[1] * cp - u[0] * sp;
   double d = u[2] * ct - st * (u[0] * cp + u[1] * sp);
