@@ -98,6 +98,13 @@ int begin_in_memory(AtomicFileWriter& writer, const std::string& target) {
     writer.error = "cannot save over a folder: " + resolved;
     return kAtomicWriteNotBegun;
   }
+  // Only a regular file is replaced: renaming over a device, a pipe or a
+  // socket would destroy it rather than write to it.
+  fs::file_status status = fs::status(resolved, status_error);
+  if (!status_error && fs::exists(status) && !fs::is_regular_file(status)) {
+    writer.error = "cannot save over something that is not a regular file: " + resolved;
+    return kAtomicWriteNotBegun;
+  }
   std::string name = path_file_name(resolved);
   if (name.empty()) {
     writer.error = "no file name: " + resolved;

@@ -140,6 +140,7 @@ TEST(AtomicFileWriter, RefusesTargetsItCannotSave) {
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
   folder.write("Sub/a.txt", "a");
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
   struct Case {
     std::string target;
     int code;
@@ -150,6 +151,7 @@ TEST(AtomicFileWriter, RefusesTargetsItCannotSave) {
       {"C:\\out.txt", kAtomicWriteNotBegun, "drive letters are not supported"},
       {"", kAtomicWriteNotBegun, "empty file name"},
       {folder / "missing/out.txt", kAtomicWriteTempFailed, "cannot create a temporary file beside"},
+      {folder / "pipe", kAtomicWriteNotBegun, "cannot save over something that is not a regular file"},
   };
   for (const Case& c : cases) {
     AtomicFileWriter writer;
@@ -159,7 +161,10 @@ TEST(AtomicFileWriter, RefusesTargetsItCannotSave) {
   }
   AtomicFileWriter never_begun;
   EXPECT_EQ(commit_atomic_write(never_begun), kAtomicWriteNotBegun);
-  EXPECT_EQ(folder.entries(), Names{"Sub"});
+  EXPECT_EQ(folder.entries(), (Names{"Sub", "pipe"}));
+  struct stat pipe_status;
+  ASSERT_EQ(stat((folder / "pipe").c_str(), &pipe_status), 0);
+  EXPECT_TRUE(S_ISFIFO(pipe_status.st_mode));
 }
 
 }  // namespace
