@@ -10,6 +10,7 @@
 #include "work_files/dmf_height_map.h"
 #include "work_files/placement_files.h"
 #include "work_files/stl_casting.h"
+#include "work_files/work_stl_export.h"
 #include "work_model/work_extents.h"
 #include "work_model/work_model.h"
 
@@ -137,7 +138,11 @@ int save_work_model(const WorkModel& work, const char* name, const WorkSaveReque
     show_message(kCannotSaveHeightMapText, kSaveErrorCaption);
     return kWorkSaveUnsupported;
   }
-  if (name_has_ending(name, ".STL")) return kWorkSaveUnsupported;
+  if (name_has_ending(name, ".STL")) {
+    int code = save_work_stl(work, name, request.stl_mode, request.in_work_coordinates, request.frame, nullptr);
+    if (code == kWorkSaveFailed) show_save_error(name, "");
+    return code;
+  }
   if (!name_has_ending(name, ".DME")) return 0;
   AtomicFileWriter writer;
   if (begin_atomic_write(writer, name) != 1) {

@@ -69,9 +69,11 @@ struct WorkSaveRequest {
 // Saves `work` under `name` by its ending (any case): ".DME" is written to a
 // temporary file beside the target and renamed over it only when every write
 // and the close succeeded. ".DMF" and ".DMFZ" are refused with the message
-// kCannotSaveHeightMapText; ".STL" is the STL export's, not written here.
+// kCannotSaveHeightMapText; ".STL" goes to save_work_stl in the request's STL
+// mode, through a temporary file and a rename as well.
 // Returns 1 saved; 0 for another ending (nothing written); kWorkSaveUnsupported
-// for ".DMF", ".DMFZ" and ".STL"; kWorkSaveFailed, with a message, when the
+// for ".DMF", ".DMFZ" and an STL mode other than 0 to 2; kWorkSaveFailed, with
+// a message, when the
 // file cannot be written (an old file is left as it was); kWorkFileNoMemory.
 int save_work_model(const WorkModel& work, const char* name, const WorkSaveRequest& request);
 

@@ -1,0 +1,619 @@
+// export_work_triangles: boundary rectangles on the outer grid planes, the
+// cell walk, and the chaining of each cell's face segments into loops that
+// are fanned into triangles. All state lives in the call.
+#include "work_files/surface_triangles.h"
+
+#include <array>
+#include <cmath>
+#include <new>
+#include <set>
+
+#include "work_files/cell_edge_classification.h"
+#include "work_files/work_stl_export.h"
+#include "work_model/dexel_lists.h"
+#include "work_model/geometry.h"
+#include "work_model/work_extents.h"
+#include "work_model/work_model.h"
+
+namespace {
+
+// Where the triangles of one export go.
+struct TriangleSink {
+  TriangleOutputMode mode = kTriangleOutputNone;
+  int64_t count = 0;
+  int64_t capacity = 0;
+  SurfaceTriangleArrays* arrays = nullptr;
+  ExportTransform transform;
+  int error = 0;
+  // Model-frame points on the outer planes that facets use as vertices; the
+  // rectangles are split at those lying inside their sides.
+  std::set<std::array<double, 3>> outer_points;
+  double plane_low[3] = {0, 0, 0};
+  double plane_high[3] = {0, 0, 0};
+};
+
+void note_outer_point(TriangleSink* sink, const double* p) {
+  bool on_plane = false;
+  for (int axis = 0; axis < 3; axis++)
+    on_plane = on_plane || p[axis] == sink->plane_low[axis] || p[axis] == sink->plane_high[axis];
+  if (!on_plane) return;
+  try {
+    sink->outer_points.insert({p[0], p[1], p[2]});
+  } catch (const std::bad_alloc&) {
+    sink->error = kSurfaceNoMemory;
+  }
+}
+
+// Makes room for one more triangle in array mode, growing by a fifth.
+bool make_room(TriangleSink* sink) {
+  if (sink->count < sink->capacity) return true;
+  int64_t grown = sink->capacity + sink->capacity / 5;
+  if (grown <= sink->capacity) grown = sink->capacity + 1;
+  try {
+    sink->arrays->triangles.reserve(static_cast<size_t>(grown));
+    sink->arrays->attributes.reserve(static_cast<size_t>(grown));
+  } catch (const std::bad_alloc&) {
+    sink->error = kSurfaceNoMemory;
+    return false;
+  } catch (const std::length_error&) {
+    sink->error = kSurfaceNoMemory;
+    return false;
+  }
+  sink->capacity = grown;
+  return true;
+}
+
+void store_triangle(TriangleSink* sink, const double* a, const double* b, const double* c, uint8_t aa,
+                    uint8_t ab, uint8_t ac) {
+  if (!make_room(sink)) return;
+  SurfaceTriangle t;
+  const double* points[3] = {a, b, c};
+  for (int k = 0; k < 3; k++)
+    for (int i = 0; i < 3; i++) t.vertices[k][i] = static_cast<float>(points[k][i]);
+  sink->arrays->triangles.push_back(t);
+  sink->arrays->attributes.push_back({{aa, ab, ac}});
+  sink->count++;
+}
+
+bool equal3(const double* a, const double* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+
+void copy3(const double* from, double* to) {
+  to[0] = from[0];
+  to[1] = from[1];
+  to[2] = from[2];
+}
+
+// ---- Boundary rectangles on the outer planes ----
+
+struct PlaneSide {
+  int side;  // 0-5 as the face codes
+  int32_t n_u, n_v;
+  const double* u;
+  const double* v;
+  double plane;
+  const std::vector<double>* ends;
+  const std::vector<uint8_t>* end_attributes;
+  std::vector<uint8_t>* marks;
+};
+
+void plane_point(const PlaneSide& s, int32_t iu, int32_t iv, double* out) {
+  int axis = s.side / 2;
+  int axis_u = (axis + 1) % 3, axis_v = (axis + 2) % 3;
+  out[axis] = s.plane;
+  out[axis_u] = s.u[iu];
+  out[axis_v] = s.v[iv];
+}
+
+// A boundary rectangle found on a plane, emitted after the cell walk.
+struct PendingRectangle {
+  PlaneSide side;
+  int32_t ua, ub, va, vb;
+  uint8_t attribute;
+};
+
+bool emit_one_facet(const double* normal, const double* a, const double* b, const double* c, uint8_t attribute,
+                    TriangleSink* sink) {
+  if (sink->mode == kTriangleOutputFile) {
+    if (write_stl_facet_with_normal(normal, a, b, c) < 0) {
+      sink->error = kSurfaceWriteFailed;
+      return false;
+    }
+    sink->count++;
+  } else if (sink->mode == kTriangleOutputArray) {
+    store_triangle(sink, a, b, c, attribute, attribute, attribute);
+  }
+  return sink->error == 0;
+}
+
+void emit_rectangle(const PlaneSide& s, int32_t ua, int32_t ub, int32_t va, int32_t vb, uint8_t attribute,
+                    TriangleSink* sink) {
+  double p[4][3];
+  bool low = s.side % 2 == 0;
+  if (low) {
+    plane_point(s, ub, vb, p[0]);
+    plane_point(s, ub, va, p[1]);
+    plane_point(s, ua, va, p[2]);
+    plane_point(s, ua, vb, p[3]);
+  } else {
+    plane_point(s, ua, va, p[0]);
+    plane_point(s, ub, va, p[1]);
+    plane_point(s, ub, vb, p[2]);
+    plane_point(s, ua, vb, p[3]);
+  }
+  double normal[3] = {0, 0, 0};
+  normal[s.side / 2] = low ? -1 : 1;
+  if (sink->transform.rotate) {
+    double n[3] = {normal[0], normal[1], normal[2]};
+    const double* r = sink->transform.matrix;
+    normal[0] = n[0] * r[0] + n[1] * r[1] + n[2] * r[2];
+    normal[1] = n[0] * r[3] + n[1] * r[4] + n[2] * r[5];
+    normal[2] = n[0] * r[6] + n[1] * r[7] + n[2] * r[8];
+  }
+  // The corner grid indices in the order P0, P1, P2, P3 and the boundary
+  // polygon through every grid point of the sides that another facet uses.
+  const int32_t corners[4][2] = {{low ? ub : ua, low ? vb : va}, {ub, va}, {low ? ua : ub, low ? va : vb}, {ua, vb}};
+  std::vector<std::array<double, 3>> polygon;
+  try {
+    for (int k = 0; k < 4; k++) {
+      const int32_t* from = corners[k];
+      const int32_t* to = corners[(k + 1) % 4];
+      std::array<double, 3> point;
+      plane_point(s, from[0], from[1], point.data());
+      polygon.push_back(point);
+      int32_t du = to[0] > from[0] ? 1 : to[0] < from[0] ? -1 : 0;
+      int32_t dv = to[1] > from[1] ? 1 : to[1] < from[1] ? -1 : 0;
+      for (int32_t iu = from[0] + du, iv = from[1] + dv; iu != to[0] || iv != to[1]; iu += du, iv += dv) {
+        plane_point(s, iu, iv, point.data());
+        if (sink->outer_points.count(point)) polygon.push_back(point);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    sink->error = kSurfaceNoMemory;
+    return;
+  }
+  for (auto& point : polygon) transform_point_for_export(sink->transform, point.data());
+  if (polygon.size() == 4) {
+    if (!emit_one_facet(normal, polygon[0].data(), polygon[1].data(), polygon[3].data(), attribute, sink)) return;
+    emit_one_facet(normal, polygon[2].data(), polygon[3].data(), polygon[1].data(), attribute, sink);
+    return;
+  }
+  // Split sides: a fan from the rectangle's centre keeps the mesh manifold.
+  for (int k = 0; k < 4; k++) plane_point(s, corners[k][0], corners[k][1], p[k]);
+  double centre[3];
+  for (int i = 0; i < 3; i++) centre[i] = (p[0][i] + p[1][i] + p[2][i] + p[3][i]) / 4;
+  transform_point_for_export(sink->transform, centre);
+  for (size_t k = 0; k < polygon.size(); k++)
+    if (!emit_one_facet(normal, centre, polygon[k].data(), polygon[(k + 1) % polygon.size()].data(), attribute, sink))
+      return;
+}
+
+bool corner_on_plane(const PlaneSide& s, int32_t iu, int32_t iv) {
+  return (*s.ends)[static_cast<size_t>(iu) + static_cast<size_t>(iv) * s.n_u] == s.plane;
+}
+
+bool cell_on_plane(const PlaneSide& s, int32_t iu, int32_t iv) {
+  return corner_on_plane(s, iu, iv) && corner_on_plane(s, iu + 1, iv) && corner_on_plane(s, iu, iv + 1) &&
+         corner_on_plane(s, iu + 1, iv + 1);
+}
+
+uint8_t& mark_of(const PlaneSide& s, int32_t iu, int32_t iv) {
+  return (*s.marks)[static_cast<size_t>(iu) + static_cast<size_t>(iv) * s.n_u];
+}
+
+void find_boundary_rectangles(const PlaneSide& s, std::vector<PendingRectangle>* pending, TriangleSink* sink) {
+  for (int32_t v = 0; v + 1 < s.n_v; v++)
+    for (int32_t u = 0; u + 1 < s.n_u; u++) {
+      if (sink->error) return;
+      if (mark_of(s, u, v) != 0) continue;
+      if (!cell_on_plane(s, u, v)) {
+        mark_of(s, u, v) = 2;
+        continue;
+      }
+      int32_t ub = u + 1;
+      while (ub + 1 < s.n_u && mark_of(s, ub, v) == 0 && corner_on_plane(s, ub + 1, v) &&
+             corner_on_plane(s, ub + 1, v + 1))
+        ub++;
+      int32_t vb = v + 1;
+      while (vb + 1 < s.n_v) {
+        bool row_on_plane = true;
+        for (int32_t iu = u; iu <= ub && row_on_plane; iu++) row_on_plane = corner_on_plane(s, iu, vb + 1);
+        if (!row_on_plane) break;
+        vb++;
+      }
+      for (int32_t iv = v; iv < vb; iv++)
+        for (int32_t iu = u; iu < ub; iu++) mark_of(s, iu, iv) = 1;
+      uint8_t attribute = (*s.end_attributes)[static_cast<size_t>(u) + static_cast<size_t>(v) * s.n_u];
+      try {
+        pending->push_back({s, u, ub, v, vb, attribute});
+      } catch (const std::bad_alloc&) {
+        sink->error = kSurfaceNoMemory;
+        return;
+      }
+      double corner[3];
+      for (int32_t iu : {u, ub})
+        for (int32_t iv : {v, vb}) {
+          plane_point(s, iu, iv, corner);
+          note_outer_point(sink, corner);
+        }
+    }
+}
+
+// ---- Loops of one cell ----
+
+struct LoopSegment {
+  double points[2][3];
+  uint8_t attributes[2];
+  int32_t code;
+  bool kept;  // not dropped, not kept out
+  bool free;
+};
+
+struct LoopPoints {
+  int32_t count = 0;
+  double points[kMaxCellFaceSegments + 2][3];
+  uint8_t attributes[kMaxCellFaceSegments + 2];
+};
+
+void emit_loop(LoopPoints* loop, TriangleSink* sink) {
+  if (loop->count < 3 || sink->error) return;
+  for (int32_t k = 0; k < loop->count; k++) note_outer_point(sink, loop->points[k]);
+  if (sink->error) return;
+  for (int32_t k = 0; k < loop->count; k++) transform_point_for_export(sink->transform, loop->points[k]);
+  for (int32_t k = 1; k + 1 < loop->count; k++) {
+    const double* a = loop->points[0];
+    const double* b = loop->points[k];
+    const double* c = loop->points[k + 1];
+    if (sink->mode == kTriangleOutputFile) {
+      if (write_stl_facet(&sink->count, a, b, c) < 0) {
+        sink->error = kSurfaceWriteFailed;
+        return;
+      }
+    } else if (sink->mode == kTriangleOutputArray) {
+      store_triangle(sink, a, b, c, loop->attributes[0], loop->attributes[k], loop->attributes[k + 1]);
+      if (sink->error) return;
+    }
+  }
+}
+
+// Builds one loop from segment `start` over the free segments after it whose
+// code `allowed` accepts (allowed < 0: any). Returns true when it closed (the
+// loop's points are in `loop`), false when it could not be continued (its
+// segments are free again).
+bool build_loop(LoopSegment* list, int32_t n, int32_t start, int allowed, LoopPoints* loop) {
+  auto accepts = [allowed](const LoopSegment& s) {
+    return allowed < 0 || s.code == allowed || s.code == allowed + kAcrossFaceCode;
+  };
+  int32_t taken[kMaxCellFaceSegments];
+  int32_t taken_count = 0;
+  list[start].free = false;
+  taken[taken_count++] = start;
+  loop->count = 2;
+  copy3(list[start].points[0], loop->points[0]);
+  copy3(list[start].points[1], loop->points[1]);
+  loop->attributes[0] = list[start].attributes[0];
+  loop->attributes[1] = list[start].attributes[1];
+  for (;;) {
+    int32_t found = -1;
+    const double* last = loop->points[loop->count - 1];
+    const double* before_last = loop->points[loop->count - 2];
+    for (int32_t j = start + 1; j < n; j++) {
+      const LoopSegment& s = list[j];
+      if (!s.free || !s.kept || !accepts(s)) continue;
+      if (equal3(s.points[0], last) && !equal3(s.points[1], before_last)) {
+        found = j;
+        break;
+      }
+    }
+    if (found < 0) {
+      for (int32_t k = 0; k < taken_count; k++) list[taken[k]].free = true;
+      return false;
+    }
+    list[found].free = false;
+    taken[taken_count++] = found;
+    if (equal3(list[found].points[1], loop->points[0])) return true;
+    copy3(list[found].points[1], loop->points[loop->count]);
+    loop->attributes[loop->count] = list[found].attributes[1];
+    loop->count++;
+  }
+}
+
+bool reverses(const LoopSegment& a, const LoopSegment& b) {
+  return equal3(a.points[0], b.points[1]) && equal3(a.points[1], b.points[0]);
+}
+
+void triangulate_face_segment_loops(const int* border_flags, const CellFaceSegments& segments, TriangleSink* sink) {
+  LoopSegment list[kMaxCellFaceSegments];
+  int32_t n = segments.count;
+  int32_t per_face[6] = {0, 0, 0, 0, 0, 0};
+  for (int32_t k = 0; k < n; k++) {
+    const FaceSegment& f = segments.segments[k];
+    LoopSegment& s = list[k];
+    copy3(f.points[0], s.points[0]);
+    copy3(f.points[1], s.points[1]);
+    s.attributes[0] = f.attributes[0];
+    s.attributes[1] = f.attributes[1];
+    s.code = f.code;
+    s.free = true;
+    s.kept = !equal3(f.points[0], f.points[1]);
+    if (s.kept && f.code < kAcrossFaceCode && border_flags[f.code]) s.kept = false;
+    if (s.kept) per_face[f.code % kAcrossFaceCode]++;
+  }
+  LoopPoints loop;
+  for (int face = 0; face < 6; face++) {
+    if (per_face[face] <= 2) continue;
+    for (int32_t start = 0; start < n; start++) {
+      LoopSegment& s = list[start];
+      if (!s.free || !s.kept || (s.code != face && s.code != face + kAcrossFaceCode)) continue;
+      if (!build_loop(list, n, start, face, &loop)) break;
+      emit_loop(&loop, sink);
+      if (sink->error) return;
+    }
+  }
+  // The cell loop: across segments first, then the free edge segments, all
+  // turned round so that the surface inside the cell faces out.
+  LoopSegment cell[kMaxCellFaceSegments];
+  int32_t m = 0;
+  for (int pass = 0; pass < 2; pass++)
+    for (int32_t k = 0; k < n; k++) {
+      const LoopSegment& s = list[k];
+      bool across = s.code >= kAcrossFaceCode;
+      if (!s.kept || across != (pass == 0)) continue;
+      if (!across && !s.free) continue;
+      LoopSegment& t = cell[m++];
+      copy3(s.points[1], t.points[0]);
+      copy3(s.points[0], t.points[1]);
+      t.attributes[0] = s.attributes[1];
+      t.attributes[1] = s.attributes[0];
+      t.code = s.code;
+      t.kept = true;
+      t.free = true;
+    }
+  if (m > 2)
+    for (int32_t i = 0; i < m; i++) {
+      if (!cell[i].free || cell[i].code < kAcrossFaceCode) continue;
+      for (int32_t j = i + 1; j < m; j++)
+        if (cell[j].free && cell[j].code >= kAcrossFaceCode && reverses(cell[i], cell[j])) {
+          cell[i].free = false;
+          cell[j].free = false;
+          break;
+        }
+    }
+  for (int32_t start = 0; start < m; start++) {
+    if (!cell[start].free) continue;
+    if (!build_loop(cell, m, start, -1, &loop)) break;
+    emit_loop(&loop, sink);
+    if (sink->error) return;
+  }
+}
+
+// ---- The export ----
+
+// Cell range of one axis for a region: [first, end) of cell indices.
+void region_cells(double min, double max, double origin, double pitch, double box_max, int32_t lines,
+                  int32_t* first, int32_t* end) {
+  double f = min > origin ? std::ceil((min - origin) / pitch) : 0.0;
+  double e = max >= box_max ? lines - 1 : std::trunc((max - origin) / pitch);
+  if (!(f >= 0)) f = 0;
+  if (!(e >= 0)) e = 0;
+  if (f > lines - 1) f = lines - 1;
+  if (e > lines - 1) e = lines - 1;
+  *first = static_cast<int32_t>(f);
+  *end = static_cast<int32_t>(e);
+}
+
+bool family_is_full(const WorkModel& model, int family, const double* grid, int32_t lines) {
+  const DexelFamily& f = *current_family(model, family);
+  double values[2];
+  for (int64_t d = 0; d < f.dexel_count; d++) {
+    if (dexel_boundary_count(f, d) != 2) return false;
+    load_dexel_values(f, d, values);
+    if (values[0] != grid[0] || values[1] != grid[lines - 1]) return false;
+  }
+  return true;
+}
+
+void border_flags_of(const WorkModel& model, const std::vector<uint8_t>* marks, int32_t ix, int32_t iy,
+                     int32_t iz, int* flags) {
+  int64_t x = dexel_index(model, kFamilyX, iy, iz);
+  int64_t y = dexel_index(model, kFamilyY, iz, ix);
+  int64_t z = dexel_index(model, kFamilyZ, ix, iy);
+  // A grid of one cell along an axis has its low and high planes on the same
+  // cell, so the high flag does not wait for a cell past the first.
+  flags[0] = ix == 0 && marks[0][x] == 1;
+  flags[1] = ix + 1 == model.nx - 1 && marks[1][x] == 1;
+  flags[2] = iy == 0 && marks[2][y] == 1;
+  flags[3] = iy + 1 == model.ny - 1 && marks[3][y] == 1;
+  flags[4] = iz == 0 && marks[4][z] == 1;
+  flags[5] = iz + 1 == model.nz - 1 && marks[5][z] == 1;
+}
+
+int walk_cells(const WorkModel& model, const int32_t* first, const int32_t* end, const std::vector<uint8_t>* marks,
+               TriangleSink* sink) {
+  CellEdgeWalk walk;
+  if (begin_cell_edge_walk(&walk) != 1) return kSurfaceNoMemory;
+  EdgeCrossings edges[kCellEdgeCount];
+  CellFaceSegments segments;
+  int flags[6];
+  for (int32_t iz = first[2]; iz < end[2]; iz++)
+    for (int32_t iy = first[1]; iy < end[1]; iy++) {
+      if (!cell_row_has_boundaries(model, iy, iz)) continue;
+      for (int32_t ix = first[0]; ix < end[0]; ix++) {
+        if (!classify_cell_edges(model, ix, iy, iz, &walk, edges)) continue;
+        double cell_min[3] = {model.grid_x[ix], model.grid_y[iy], model.grid_z[iz]};
+        double cell_max[3] = {model.grid_x[ix + 1], model.grid_y[iy + 1], model.grid_z[iz + 1]};
+        border_flags_of(model, marks, ix, iy, iz, flags);
+        if (build_cell_segments(edges, cell_min, cell_max, flags, &segments) > 2)
+          triangulate_face_segment_loops(flags, segments, sink);
+        if (sink->error) return sink->error;
+      }
+    }
+  return 1;
+}
+
+int run_export(const WorkModel& model, SurfaceExportRequest* request, TriangleSink* sink) {
+  const int32_t lines[3] = {model.nx, model.ny, model.nz};
+  const double* grid[3] = {&model.grid_x[0], &model.grid_y[0], &model.grid_z[0]};
+  int32_t first[3] = {0, 0, 0};
+  int32_t end[3] = {model.nx - 1, model.ny - 1, model.nz - 1};
+  if (request->region_mode == 1)
+    for (int axis = 0; axis < 3; axis++)
+      region_cells(request->region[axis], request->region[3 + axis], model.origin[axis], model.pitch,
+                   model.box_max ? model.box_max[axis] : grid[axis][lines[axis] - 1], lines[axis], &first[axis],
+                   &end[axis]);
+  if (sink->mode == kTriangleOutputArray) {
+    int64_t cells[3];
+    for (int axis = 0; axis < 3; axis++) cells[axis] = end[axis] > first[axis] ? end[axis] - first[axis] : 0;
+    sink->capacity = surface_triangle_capacity(cells[0], cells[1], cells[2]);
+    try {
+      request->arrays->triangles.clear();
+      request->arrays->attributes.clear();
+      request->arrays->triangles.reserve(static_cast<size_t>(sink->capacity));
+      request->arrays->attributes.reserve(static_cast<size_t>(sink->capacity));
+    } catch (const std::exception&) {
+      request->arrays->triangles = {};
+      request->arrays->attributes = {};
+      return 0;
+    }
+  }
+  std::vector<uint8_t> marks[6];
+  DexelEndValues ends;
+  std::vector<PendingRectangle> pending;
+  for (int axis = 0; axis < 3; axis++) {
+    sink->plane_low[axis] = grid[axis][0];
+    sink->plane_high[axis] = grid[axis][lines[axis] - 1];
+  }
+  try {
+    for (int side = 0; side < 6; side++)
+      marks[side].assign(static_cast<size_t>(current_family(model, side / 2)->dexel_count), 0);
+  } catch (const std::bad_alloc&) {
+    return kSurfaceNoMemory;
+  }
+  // Z planes (u X, v Y), then Y planes (u Z, v X), then X planes (u Y, v Z).
+  const int family_order[3] = {kFamilyZ, kFamilyY, kFamilyX};
+  for (int family : family_order) {
+    if (collect_dexel_end_values(model, family, &ends) != 1) return kSurfaceNoMemory;
+    int axis = family == kFamilyX ? 0 : family == kFamilyY ? 1 : 2;
+    int axis_u = (axis + 1) % 3, axis_v = (axis + 2) % 3;
+    for (int high = 0; high < 2; high++) {
+      int side = 2 * axis + high;
+      PlaneSide s{side,           lines[axis_u],
+                  lines[axis_v],  grid[axis_u],
+                  grid[axis_v],   high ? grid[axis][lines[axis] - 1] : grid[axis][0],
+                  high ? &ends.last : &ends.first,
+                  high ? &ends.last_attributes : &ends.first_attributes,
+                  &marks[side]};
+      find_boundary_rectangles(s, &pending, sink);
+      if (sink->error) return sink->error;
+    }
+  }
+  bool full_box = sink->mode != kTriangleOutputNone && pending.size() == 6;
+  for (int family = 0; family < 3 && full_box; family++) {
+    int axis = family;  // families 0 X, 1 Y, 2 Z run along axes 0, 1, 2
+    full_box = family_is_full(model, family, grid[axis], lines[axis]);
+  }
+  if (!full_box) {
+    int code = walk_cells(model, first, end, marks, sink);
+    if (code != 1) return code;
+  }
+  if (sink->mode == kTriangleOutputNone) return 1;
+  for (const PendingRectangle& r : pending) {
+    emit_rectangle(r.side, r.ua, r.ub, r.va, r.vb, r.attribute, sink);
+    if (sink->error) return sink->error;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int64_t surface_triangle_capacity(int64_t cx, int64_t cy, int64_t cz) {
+  int64_t capacity = 8 * ((cx + cy) * cz + cx * cy);
+  return capacity < 1000 ? 1000 : capacity;
+}
+
+ExportTransform make_export_transform(const WorkModel& model) {
+  ExportTransform t;
+  const double* m = model.placement.m;
+  if (classify_work_rotation(model) != kRotationIdentity) {
+    t.rotate = 1;
+    invert_matrix3(m, t.matrix);
+  }
+  if (m[9] != 0 || m[10] != 0 || m[11] != 0) {
+    t.translate = 1;
+    t.offset[0] = m[9];
+    t.offset[1] = m[10];
+    t.offset[2] = m[11];
+  }
+  return t;
+}
+
+void transform_point_for_export(const ExportTransform& transform, double* point) {
+  if (transform.rotate) {
+    const double* r = transform.matrix;
+    double x = point[0], y = point[1], z = point[2];
+    point[0] = x * r[0] + y * r[1] + z * r[2];
+    point[1] = x * r[3] + y * r[4] + z * r[5];
+    point[2] = x * r[6] + y * r[7] + z * r[8];
+  }
+  if (transform.translate) {
+    point[0] += transform.offset[0];
+    point[1] += transform.offset[1];
+    point[2] += transform.offset[2];
+  }
+}
+
+int collect_dexel_end_values(const WorkModel& model, int family, DexelEndValues* out) {
+  const DexelFamily& f = *current_family(model, family);
+  const double* grid = family == kFamilyX ? &model.grid_x[0] : family == kFamilyY ? &model.grid_y[0] : &model.grid_z[0];
+  int32_t lines = family == kFamilyX ? model.nx : family == kFamilyY ? model.ny : model.nz;
+  size_t n = static_cast<size_t>(f.dexel_count);
+  std::vector<double> values;
+  std::vector<uint8_t> attributes;
+  try {
+    out->first.assign(n, 0);
+    out->last.assign(n, 0);
+    out->first_attributes.assign(n, 0);
+    out->last_attributes.assign(n, 0);
+    values.resize(kMaxDexelBoundaries);
+    attributes.resize(kMaxDexelBoundaries);
+  } catch (const std::bad_alloc&) {
+    return kSurfaceNoMemory;
+  }
+  for (size_t d = 0; d < n; d++) {
+    int32_t count = load_dexel_values_attrs(f, static_cast<int64_t>(d), values.data(), attributes.data());
+    if (count <= 0) {
+      out->first[d] = grid[lines - 1];
+      out->last[d] = grid[0];
+      continue;
+    }
+    out->first[d] = values[0];
+    out->first_attributes[d] = attributes[0];
+    out->last[d] = values[count - 1];
+    out->last_attributes[d] = attributes[count - 1];
+  }
+  return 1;
+}
+
+int export_work_triangles(const WorkModel& model, SurfaceExportRequest* request) {
+  if (model.nx < 2 || model.ny < 2 || model.nz < 2 || !model.x_family) return 0;
+  TriangleSink sink;
+  if (request->count == kTriangleFileMode) sink.mode = kTriangleOutputFile;
+  else if (request->count >= 0 && request->arrays) sink.mode = kTriangleOutputArray;
+  else sink.mode = kTriangleOutputNone;
+  sink.arrays = request->arrays;
+  sink.transform = make_export_transform(model);
+  int code = run_export(model, request, &sink);
+  if (code == 0) return 0;
+  if (code != 1) {
+    if (sink.mode == kTriangleOutputArray) {
+      request->arrays->triangles = {};
+      request->arrays->attributes = {};
+    }
+    return code;
+  }
+  if (sink.mode == kTriangleOutputArray) {
+    request->arrays->triangles.shrink_to_fit();
+    request->arrays->attributes.shrink_to_fit();
+  }
+  if (sink.mode != kTriangleOutputNone) request->count = sink.count;
+  return 1;
+}
