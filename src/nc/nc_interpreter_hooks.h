@@ -1,6 +1,6 @@
 // The seams through which the interpreter hands work to the parts that are
 // built elsewhere or later: the dialect statements, the canned cycles, cutter
-// radius compensation, the rapid move profile, the point lists, the tool
+// radius compensation, the point lists, the tool
 // vector solver, the NC-communication plug-in and the values that the
 // consumers keep. This file owns the installed hook record; the owner of each
 // part installs its entries, and until then every hook does nothing.
@@ -44,12 +44,6 @@ struct NcInterpreterHooks {
   void (*continue_compensation)();
   void (*cancel_compensation)();
   void (*save_compensation_block_state)();
-  // Plans the rapid move of the current block with rapid mode `rapid_mode`
-  // into the rapid-split queue. Returns the sub-steps queued.
-  int32_t (*plan_axis_motion)(int32_t rapid_mode);
-  // The end point of rapid sub-step `step` under rapid mode 2, in `out`
-  // (five doubles). Returns 1 when written.
-  int32_t (*axis_positions_at_step)(int32_t step, double* out);
   // Reads the point list of a G6.2 or G132 block from *position (`marker` 'K'
   // or 'Q').
   void (*read_nc_point_list)(const char* line, int32_t* position, char marker);

@@ -16,10 +16,9 @@
 #include "nc/nc_run_status.h"
 #include "nc/nc_scan_state.h"
 #include "nc/nc_work_coordinates.h"
+#include "nc/rapid_move_profile.h"
 
 namespace {
-
-constexpr int32_t kRapidModeStepped = 2;
 
 int32_t g_corner_move = 0;
 
@@ -67,10 +66,11 @@ void serve_rapid_split_row() {
   start_from_end();
   move.motion_type = kMotionRapid;
   move.move_valid = 1;
-  const NcInterpreterHooks& hooks = nc_interpreter_hooks();
+  // An asynchronous plan keeps no rows: its sub-step positions are computed.
+  const RapidMoveProfile& plan = g_rapid_move_profile;
   double stepped[kAxisCount];
-  bool computed = g_controller_settings.rapid_mode == kRapidModeStepped && hooks.axis_positions_at_step &&
-                  hooks.axis_positions_at_step(q.rapid_split_index, stepped);
+  bool computed = plan.mode == kRapidModeAsynchronous &&
+                  axis_positions_at_step(plan.count, q.rapid_split_index + 1, stepped) == 1;
   const double* row = computed ? stepped : q.rapid_split[q.rapid_split_index];
   for (int axis = 0; axis < kAxisCount; axis++) move.end[axis] = row[axis];
   advance(&q.rapid_split_index, &q.rapid_split_count);
@@ -167,7 +167,7 @@ void complete_end() {
   if (g_controller_settings.heidenhain_dialect) set_rotary_shortest_path(0);
 }
 
-// Start and end lines (Part of the program source's rules). Returns true when
+// Start and end lines, by the program source's rules. Returns true when
 // the line was one, or was read before the start line.
 bool handle_start_end_line() {
   NcRunStatus& status = g_nc_run_status;
@@ -189,14 +189,29 @@ bool handle_start_end_line() {
   return true;
 }
 
-// Splits the rapid of the block when the rapid profile asks for it and serves
-// the first sub-step.
+// Splits the rapid of the block by the rapid profile ("G00MODE") and serves
+// the first sub-step; not during the NC check run. A plan that fails, or an
+// equal-speed plan with more rows than the queue holds, leaves the move
+// whole.
 void plan_rapid() {
-  const NcInterpreterHooks& hooks = nc_interpreter_hooks();
-  if (!hooks.plan_axis_motion || g_nc_consumer_positions.check_run) return;
-  if (hooks.plan_axis_motion(g_controller_settings.rapid_mode) > 0 && queues().rapid_split_count > 0) {
-    serve_rapid_split_row();
+  if (g_nc_consumer_positions.check_run) return;
+  NcMoveQueues& q = queues();
+  int32_t mode = g_controller_settings.rapid_mode;
+  int32_t count = 0;
+  RapidSplitRows rows;
+  if (plan_axis_motion(mode, g_nc_move.start, g_nc_move.end, &count, &rows) != 1 || count <= 0) return;
+  q.rapid_split_count = q.rapid_split_index = 0;
+  if (mode == kRapidModeAsynchronous) {
+    q.rapid_split_count = count;
+  } else {
+    for (int32_t k = 0; k < rows.count; k++) {
+      if (!queue_rapid_split_row(rows.rows[k])) {
+        q.rapid_split_count = 0;
+        return;
+      }
+    }
   }
+  if (q.rapid_split_count > 0) serve_rapid_split_row();
 }
 
 // A plain G52 block carries the positions into its new origin at once (the

@@ -322,6 +322,22 @@ TEST_F(AddressWordsTest, MCodesSetTheSpindleAndEndAMemoryRun) {
   EXPECT_EQ(g_nc_scan_state.scan_ended, 1);
 }
 
+TEST_F(AddressWordsTest, CycleKWordsChangeOnlyTheRunCopiesOfKeptValues) {
+  g_nc_modal_state.cycle_code = 83;
+  word(scan_cycle_k_word, "3");
+  EXPECT_EQ(g_nc_modal_state.repeat_count, 3);
+  word(scan_cycle_k_word, "0");
+  EXPECT_EQ(g_nc_modal_state.repeat_count, 0);
+  g_controller_settings.cycle_k0_ignore = 1;
+  word(scan_cycle_k_word, "0");
+  EXPECT_EQ(g_nc_modal_state.repeat_count, 1);
+  g_controller_settings.product_code = kProductOsp;
+  g_controller_settings.g83_d_value = 1.0f;
+  word(scan_cycle_k_word, "2.5");
+  EXPECT_EQ(g_nc_scan_state.g83_d_value, 2.5f);
+  EXPECT_EQ(g_controller_settings.g83_d_value, 1.0f);  // the next run starts from it again
+}
+
 TEST_F(AddressWordsTest, SpindleSpeedAndRigidTapping) {
   word(scan_s_word, "1200");
   EXPECT_EQ(g_nc_modal_state.spindle_speed, 1200);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "program_fixture.h"
+#include "work_model/automatic_pitch.h"
 
 namespace {
 
@@ -225,6 +226,37 @@ TEST_F(MotionSequencerTest, SubProgramFilesNestToDepthFour) {
   EXPECT_END(moves[3], 4.0, 0.0, 0.0);
   EXPECT_END(moves[4], 4.0, 2.0, 0.0);
   EXPECT_EQ(g_nc_input_stack.call_depth.load(), 0);
+}
+
+TEST_F(MotionSequencerTest, RapidsAreSplitByTheRapidMode) {
+  g_controller_settings.rapid_mode = 1;  // equal speed: the shorter axis arrives first
+  std::vector<RecordedMove> moves = run("G00 X10. Y4.\nG01 X0 F100.\n");
+  ASSERT_EQ(moves.size(), 3u);
+  EXPECT_END(moves[0], 4.0, 4.0, 0.0);
+  EXPECT_END(moves[1], 10.0, 4.0, 0.0);
+  EXPECT_EQ(moves[1].type, kMotionRapid);
+  EXPECT_END(moves[2], 0.0, 4.0, 0.0);
+
+  // Asynchronous axes of 6000 per minute and 1 G: v = 100, a = 1000; X (10)
+  // and Y (4) never reach full speed. With a move pitch of 5 the move takes
+  // two steps of 0.1 s; at 0.1 s X has covered a t^2 / 2 = 5 and Y, whose
+  // move of 2 sqrt(4 / a) s ends 0.1 s later, 4 - a left^2 / 2.
+  PitchSettings saved = g_pitch_settings;
+  g_pitch_settings.move_pitch = 5.0;
+  g_controller_settings.rapid_mode = 2;
+  for (int axis = 0; axis < 3; axis++) {
+    g_machine_definition.rapid_feed[axis] = 6000.0f;
+    g_machine_definition.rapid_acceleration[axis] = 1.0f;
+  }
+  double origin[kAxisCount] = {};
+  set_program_position(origin);  // the next run starts at the zero again
+  moves = run("G00 X10. Y4.\n");
+  g_pitch_settings = saved;
+  ASSERT_EQ(moves.size(), 2u);
+  double left = 2.0 * std::sqrt(4.0 / 1000.0) - 0.1;
+  EXPECT_DOUBLE_EQ(moves[0].end[0], 5.0);
+  EXPECT_DOUBLE_EQ(moves[0].end[1], 4.0 - 1000.0 * left * left / 2.0);
+  EXPECT_END(moves[1], 10.0, 4.0, 0.0);
 }
 
 TEST_F(MotionSequencerTest, ToolChangeThroughTheRoute) {
