@@ -39,18 +39,39 @@ void scan_cycle_k_word(const char* line, int32_t* position);
 // The spindle control letter.
 void scan_spindle_control_word(const char* line, int32_t* position);
 
+// R: the G68 angle (by "UNIT(DEG)"), the G10 value, OSP RTS (a return), the
+// arc radius, or the R level of an active cycle.
 void scan_r_word(const char* line, int32_t* position);
+// P: the G51 factor, OSP G469 P1, MAZAK P1, the G10 number, the G30 point
+// (1 to 4), the M98 and M198 calls, or a dwell time.
 void scan_p_word(const char* line, int32_t* position);
+// Q: the G68.2 target entry, the taper side and angle under TCP type 2, or
+// the peck depth.
 void scan_q_word(const char* line, int32_t* position);
+// L: the OSP lathe arc radius, the G10 L value, or the repeat count.
 void scan_l_word(const char* line, int32_t* position);
+// D: the radius offset number (1000 and more read 0, negative ignored) and
+// the signed radius.
 void scan_d_word(const char* line, int32_t* position);
+// H: the OSP G15 and G16 work coordinate system, or the length offset number
+// (1000 and more read 0, negative ignored) and the length.
 void scan_h_word(const char* line, int32_t* position);
+// F: the feed (from the F table under INDIRECT, AUTO1, AUTO2; a number
+// outside the table ignores the word) or the rigid tapping feed.
 void scan_f_word(const char* line, int32_t* position);
+// S: the spindle speed, or the rigid tapping speed after M29.
 void scan_s_word(const char* line, int32_t* position);
+// T: the selected tool (the split form also the H number and the length) and
+// the first step of a due tool change.
 void scan_t_word(const char* line, int32_t* position);
+// M: the M code and its effects (spindle, tool change, memory-run end,
+// sub-program call and return, the OSP return levels and HEIDENHAIN codes).
 void scan_m_word(const char* line, int32_t* position);
+// N: the sequence number (OSP NCYL: the no-cycle flag).
 void scan_n_word(const char* line, int32_t* position);
+// O: the program number (read and not used further).
 void scan_o_word(const char* line, int32_t* position);
+// W: the table work offset number of G8110.
 void scan_w_word(const char* line, int32_t* position);
 
 // The tool length of offset number `h_number` for the length state `state`

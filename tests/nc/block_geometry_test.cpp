@@ -114,6 +114,19 @@ TEST_F(BlockGeometryTest, G92UnderNormalShiftsTheOriginByTheProgramPosition) {
   EXPECT_EQ(g_nc_modal_state.home_point[1], 0.0);
 }
 
+TEST_F(BlockGeometryTest, CodesOfTheBlockCountWhereverTheyStand) {
+  // The block G code is the last G word; G92 and G51 still act when another
+  // G word follows them.
+  double position[kAxisCount] = {100.0, 50.0, 0.0, 0.0, 0.0};
+  set_program_position(position);
+  block("G92 G90 X0 Y0");
+  EXPECT_EQ(g_nc_modal_state.block_g_code, 90);
+  EXPECT_EQ(g_program_origin.axes[0], 100.0);
+  block("G51 G90 X0 Y0 P2000");
+  EXPECT_EQ(g_scaling_mirror_state.uniform_factor, 2.0);
+  EXPECT_EQ(g_nc_move.move_valid, 0);
+}
+
 TEST_F(BlockGeometryTest, G92UnderMoveDeclaresFirstAndShiftsLater) {
   g_controller_settings.g92_mode = 1;
   double position[kAxisCount] = {100.0, 50.0, 0.0, 0.0, 0.0};
