@@ -29,6 +29,9 @@ inline constexpr int32_t kNcErrorInvalidCharacter = 4;
 inline constexpr int32_t kNcErrorDoubleDecimalPoint = 5;
 inline constexpr int32_t kNcErrorOffsetArcReversed = 6;
 inline constexpr int32_t kNcErrorOverOffset = 7;
+// A NURBS curve beyond the capacities: more than 1000 control points, more
+// than 1010 knots, an order outside 1 to 16, or no memory for its buffers.
+inline constexpr int32_t kNcErrorNurbsCapacity = 8;
 
 struct NcRunStatus {
   std::atomic<int32_t> end_state{kNcRunning};

@@ -140,6 +140,12 @@ int formatted_texts(int32_t code, int32_t log_mode, std::string* english, std::s
       set_texts(english, japanese, "Over Offset - Alarm(" + line + "Line)", "オフセット過大 - アラーム(" + line + "行)");
       return 1;
     }
+    case kAlarmNcErrorBase + kNcErrorNurbsCapacity: {
+      std::string line = line_counter_text();
+      set_texts(english, japanese, "NURBS data over the limits!(" + line + "Line)",
+                "NURBSデータが上限を超えています!(" + line + "行)");
+      return 1;
+    }
     default:
       return 0;
   }

@@ -18,7 +18,7 @@ inline constexpr int32_t kAlarmAttachment = 8;
 inline constexpr int32_t kAlarmSpindleStop = 9;
 inline constexpr int32_t kAlarmSpindleSpeed = 10;
 inline constexpr int32_t kAlarmOverStroke = 91;
-inline constexpr int32_t kAlarmNcErrorBase = 100;  // 101 to 107: 100 + the NC error
+inline constexpr int32_t kAlarmNcErrorBase = 100;  // 101 to 108: 100 + the NC error
 
 // Log modes of the message functions.
 inline constexpr int32_t kMessageToBox = 0;

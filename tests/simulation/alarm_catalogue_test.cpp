@@ -68,6 +68,7 @@ TEST_F(AlarmCatalogueTest, EnglishTextsOfTheCatalogue) {
       {105, "12th - Double decimal points!"},
       {106, "Over Offset - Reverse Arc!(42Line)"},
       {107, "Over Offset - Alarm(42Line)"},
+      {108, "NURBS data over the limits!(42Line)"},
   };
   for (const Case& c : cases) {
     g_shown_messages.clear();
@@ -82,7 +83,7 @@ TEST_F(AlarmCatalogueTest, EveryCodeHasAJapaneseTwinAndCodesWithoutEntryShowNoth
   for (int32_t code = 0; code <= 120; code++) {
     g_shown_messages.clear();
     bool listed = (code >= 1 && code <= 10) || is_structure_pair_code(code) || code == 91 ||
-                  (code >= 101 && code <= 107);
+                  (code >= 101 && code <= 108);
     EXPECT_EQ(show_alarm(kMessageToBox, "prog1.nc", code), listed ? 1 : 0) << code;
     EXPECT_EQ(g_shown_messages.size(), listed ? 1u : 0u) << code;
     if (!listed || g_shown_messages.empty()) continue;

@@ -119,6 +119,26 @@ void read_view_centre(const KeyLine& l) {
   settings().view_centre_given = 1;
 }
 
+// The rapid modes that "G00MODE" stores, as the rapid move profile of the
+// interpreter distinguishes them (0 and 9 whole, 1 equal speed, 2
+// asynchronous).
+constexpr int32_t kRapidModeLine = 0;
+constexpr int32_t kRapidModeEqualSpeedAxes = 1;
+constexpr int32_t kRapidModeAsynchronousAxes = 2;
+constexpr int32_t kRapidModeUnknown = 9;
+
+// "G00MODE": LINE interpolates (0), ASYNC1 moves the axes at one speed
+// (1), ASYNC2 and the plain ASYNC move them asynchronously with their own
+// feeds and accelerations (2), UNKNOWN leaves rapids whole (9). ASYNC1 and
+// ASYNC2 are compared before their prefix ASYNC; a value with no listed word
+// gives 0.
+void read_rapid_mode(const KeyLine& l) {
+  settings().rapid_mode = 0;
+  set_by_word(l, &settings().rapid_mode, {"LINE", "ASYNC1", "ASYNC2", "ASYNC", "UNKNOWN"},
+              {kRapidModeLine, kRapidModeEqualSpeedAxes, kRapidModeAsynchronousAxes, kRapidModeAsynchronousAxes,
+               kRapidModeUnknown});
+}
+
 // Dialect and number format.
 
 // The words of an increment at the first number-start character from
@@ -508,8 +528,7 @@ const ControllerKey kControllerKeys[] = {
      }},
     {"G92MODE", nullptr, [](const KeyLine& l) { set_by_word(l, &settings().g92_mode, {"NORMAL", "MOVE"}, {0, 1}); }},
     {"G49MODE", nullptr, [](const KeyLine& l) { set_by_word(l, &settings().g49_mode, {"NORMAL", "KEEP"}, {0, 1}); }},
-    // Every G00MODE word stores rapid mode 0.
-    {"G00MODE", nullptr, [](const KeyLine&) { settings().rapid_mode = 0; }},
+    {"G00MODE", nullptr, read_rapid_mode},
     {"G00PATH", nullptr, [](const KeyLine& l) { set_if_word(l, "LINE", &settings().rapid_path, 1); }},
     {"OPTIONAL BLOCK SKIP", nullptr, read_optional_block_skip},
     {"STOP CHARACTER", nullptr, read_stop_characters},

@@ -134,7 +134,7 @@ TEST_F(ControllerDefinitionTest, FanucLikeControllerWithMazakAndSiemensFlags) {
   EXPECT_EQ(s.feed_mode, 1);
   EXPECT_EQ(s.g92_mode, 1);
   EXPECT_EQ(s.g49_mode, 1);
-  EXPECT_EQ(s.rapid_mode, 0);
+  EXPECT_EQ(s.rapid_mode, 2);  // ASYNC2: asynchronous axes
   EXPECT_EQ(s.rapid_path, 1);
   EXPECT_EQ(s.concave_arc_feed, 0);
   EXPECT_EQ(s.spindle_control, 1);
@@ -541,6 +541,29 @@ TEST_F(ControllerDefinitionTest, WaitMCodeListForms) {
   ASSERT_EQ(entries.size(), 10u);
   EXPECT_EQ(entries[9].m_code, 10);
   EXPECT_EQ(entries[9].file_name, kDefaultWaitFileName);
+}
+
+TEST_F(ControllerDefinitionTest, RapidModeWordsSelectTheRapidProfiles) {
+  const IntCase cases[] = {
+      {"G00MODE = LINE\n", &ControllerSettings::rapid_mode, 0},
+      {"G00MODE = ASYNC1\n", &ControllerSettings::rapid_mode, 1},   // equal-speed axes
+      {"g00mode = async2\n", &ControllerSettings::rapid_mode, 2},   // asynchronous axes, without case
+      {"G00MODE = ASYNC\n", &ControllerSettings::rapid_mode, 2},    // not taken as ASYNC1 or ASYNC2
+      {"G00MODE = ASYNC3\n", &ControllerSettings::rapid_mode, 2},   // prefix ASYNC
+      {"G00MODE = UNKNOWN\n", &ControllerSettings::rapid_mode, 9},  // whole, as 0
+      {"G00MODE = FAST\n", &ControllerSettings::rapid_mode, 0},     // no listed word
+      {"G00MODE = ASYNC1\nG00MODE = OTHER\n", &ControllerSettings::rapid_mode, 0},
+      {"G00MODE = ASYNC1\nG00PATH = LINE\n", &ControllerSettings::rapid_path, 1},
+  };
+  for (const IntCase& c : cases) {
+    forget_everything_read();
+    ASSERT_EQ(read_text(c.text), 1) << c.text;
+    EXPECT_EQ(g_controller_settings.*c.field, c.expected) << c.text;
+  }
+  // The reset of the next read gives 0 again.
+  ASSERT_EQ(read_text("G00MODE = ASYNC2\n"), 1);
+  ASSERT_EQ(read_text("\n"), 1);
+  EXPECT_EQ(g_controller_settings.rapid_mode, 0);
 }
 
 }  // namespace
