@@ -1,0 +1,23 @@
+// The candidate scan of a part mesh in falling order of height. Stateless.
+#include "simulation/head_interference_part_scan.h"
+
+#include <algorithm>
+#include <cstddef>
+
+int readable_part_triangle_count(const PartMesh& mesh) {
+  if (mesh.triangle_count <= 0) return 0;
+  size_t count = std::min({static_cast<size_t>(mesh.triangle_count), mesh.triangles.size(), mesh.bounds.size()});
+  return static_cast<int>(count);
+}
+
+int next_candidate_part_triangle(const PartMesh& mesh, int from, const double* min, const double* max) {
+  int count = readable_part_triangle_count(mesh);
+  for (int t = from < 0 ? 0 : from; t < count; t++) {
+    const FacetBounds& b = mesh.bounds[t];
+    if (b.max[2] < min[2]) return -1;
+    if (b.min[0] <= max[0] && b.min[1] <= max[1] && b.min[2] <= max[2] && b.max[0] >= min[0] &&
+        b.max[1] >= min[1])
+      return t;
+  }
+  return -1;
+}
