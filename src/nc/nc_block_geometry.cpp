@@ -19,7 +19,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegreesToRadians = kPi / 180.0;
 
 const ControllerSettings& settings() { return g_controller_settings; }
 NcModalState& modal() { return g_nc_modal_state; }
@@ -104,6 +103,16 @@ void tool_vector_step() {
   update_tool_vector_fields();
 }
 
+// The HEIDENHAIN polar end: radius and angle about the pole, exact at
+// quarter turns.
+void place_polar_end(NcMove& move) {
+  NcModalState& m = modal();
+  double sine = 0.0, cosine = 1.0;
+  exact_sin_cos(m.heidenhain_polar_angle, &sine, &cosine);
+  move.end[m.first_axis] = move.arc_centre[m.first_axis] + cosine * m.heidenhain_polar_radius;
+  move.end[m.second_axis] = move.arc_centre[m.second_axis] + sine * m.heidenhain_polar_radius;
+}
+
 void heidenhain_centre_step() {
   NcModalState& m = modal();
   if (!heidenhain() || m.ijk_seen != 1) return;
@@ -175,11 +184,7 @@ void arc_step() {
     move.arc_length = 0.0;
     return;
   }
-  if (m.heidenhain_polar) {
-    double angle = m.heidenhain_polar_angle * kDegreesToRadians;
-    move.end[m.first_axis] = move.arc_centre[m.first_axis] + std::cos(angle) * m.heidenhain_polar_radius;
-    move.end[m.second_axis] = move.arc_centre[m.second_axis] + std::sin(angle) * m.heidenhain_polar_radius;
-  }
+  if (m.heidenhain_polar) place_polar_end(move);
   measure_arc_with_centre();
 }
 
@@ -188,9 +193,7 @@ void polar_line_step() {
   NcMove& move = g_nc_move;
   bool linear = move.motion_type == kMotionRapid || move.motion_type == kMotionLinear;
   if (!linear || !m.heidenhain_polar) return;
-  double angle = m.heidenhain_polar_angle * kDegreesToRadians;
-  move.end[m.first_axis] = move.arc_centre[m.first_axis] + std::cos(angle) * m.heidenhain_polar_radius;
-  move.end[m.second_axis] = move.arc_centre[m.second_axis] + std::sin(angle) * m.heidenhain_polar_radius;
+  place_polar_end(move);
 }
 
 bool builds_tilted_plane() {

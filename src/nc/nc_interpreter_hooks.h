@@ -44,6 +44,9 @@ struct NcInterpreterHooks {
   void (*continue_compensation)();
   void (*cancel_compensation)();
   void (*save_compensation_block_state)();
+  // The program ended while compensation was on and the sequencer itself
+  // met the end: serves the element still pending in its offset form.
+  void (*end_compensation_at_program_end)();
   // Reads the point list of a G6.2 or G132 block from *position (`marker` 'K'
   // or 'Q').
   void (*read_nc_point_list)(const char* line, int32_t* position, char marker);

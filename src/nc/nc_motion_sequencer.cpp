@@ -299,8 +299,15 @@ void next_nc_motion() {
     if (hooks.cancel_compensation) hooks.cancel_compensation();
     return;
   }
-  if (read_nc_line() != 1) return;
-  if (handle_start_end_line()) return;
+  bool delivered = read_nc_line() == 1;
+  if (!delivered || handle_start_end_line()) {
+    // The end met with compensation on: the pending element is still owed.
+    if (hooked && m.compensation_state == 1 && g_nc_run_status.end_state.load() == kNcEndMet &&
+        hooks.end_compensation_at_program_end) {
+      hooks.end_compensation_at_program_end();
+    }
+    return;
+  }
   if (hooked && m.compensation_state == 1) {
     if (hooks.continue_compensation) hooks.continue_compensation();
     return;

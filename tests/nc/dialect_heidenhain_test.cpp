@@ -88,13 +88,13 @@ TEST_F(HeidenhainTest, PolarLinesAndCirclesAboutTheCircleCentre) {
 
   const RecordedMove& polar_line = moves[2];
   EXPECT_EQ(polar_line.type, kMotionLinear);
-  EXPECT_NEAR(polar_line.end[0], 0.0, 1e-12);
-  EXPECT_NEAR(polar_line.end[1], 10.0, 1e-12);
+  EXPECT_EQ(polar_line.end[0], 0.0);  // quarter turns land exactly
+  EXPECT_EQ(polar_line.end[1], 10.0);
 
   const RecordedMove& polar_circle = moves[3];
   EXPECT_EQ(polar_circle.type, kMotionCounterClockwiseArc);
-  EXPECT_NEAR(polar_circle.end[0], -10.0, 1e-12);
-  EXPECT_NEAR(polar_circle.end[1], 0.0, 1e-12);
+  EXPECT_EQ(polar_circle.end[0], -10.0);
+  EXPECT_EQ(polar_circle.end[1], 0.0);
   EXPECT_NEAR(polar_circle.sweep, kPi / 2, 1e-12);
   EXPECT_NEAR(polar_circle.arc_length, 5 * kPi, 1e-9);
 
