@@ -3,6 +3,7 @@
 #include "nc/nc_cutter_compensation_snapshots.h"
 
 #include "nc/config/nc_program_store.h"
+#include "nc/nc_program_source.h"
 #include "nc/nc_run_status.h"
 #include "nc/nc_scan_state.h"
 
@@ -56,11 +57,7 @@ void set_offset_fields_from(const ElementSnapshot& offset) {
 
 }  // namespace
 
-int32_t compensation_line_number() {
-  int32_t depth = g_nc_input_stack.call_depth.load();
-  if (depth <= 0 || depth > kMaxCallDepth) return g_nc_run_status.line_counter.load();
-  return g_nc_input_stack.levels[depth - 1].line_counter.load();
-}
+int32_t compensation_line_number() { return current_call_level_line_number(); }
 
 ElementSnapshot snapshot_of_current_move() {
   const NcMove& move = g_nc_move;

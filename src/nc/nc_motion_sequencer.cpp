@@ -119,12 +119,6 @@ void serve_tool_vector_row() {
   advance(&q.tool_vector_index, &q.tool_vector_count);
 }
 
-int32_t current_line_number() {
-  int32_t depth = g_nc_input_stack.call_depth.load();
-  if (depth <= 0 || depth > kMaxCallDepth) return g_nc_run_status.line_counter.load();
-  return g_nc_input_stack.levels[depth - 1].line_counter.load();
-}
-
 void serve_cycle_row() {
   NcMoveQueues& q = queues();
   NcMove& move = g_nc_move;
@@ -134,7 +128,7 @@ void serve_cycle_row() {
     move.feed = m.modal_feed;
     g_corner_move = 1;
   }
-  g_nc_run_status.block_counter = current_line_number();
+  g_nc_run_status.block_counter = current_call_level_line_number();
   move.move_valid = 1;
   move.motion_type = row.motion_type;
   bool arc = row.motion_type == kMotionClockwiseArc || row.motion_type == kMotionCounterClockwiseArc;
@@ -256,7 +250,7 @@ void expand_cycle_block() {
 void scan_and_serve_block() {
   NcModalState& m = modal();
   interpret_nc_block(g_nc_run_status.line);
-  g_nc_run_status.block_counter = current_line_number();
+  g_nc_run_status.block_counter = current_call_level_line_number();
   bool hooked = compensation_hooked();
   if (g_nc_move.motion_type == kMotionRapid && m.cycle_code == kNoCycle &&
       (m.compensation_state == 0 || m.signed_radius == 0.0)) {

@@ -194,3 +194,9 @@ int read_nc_line() {
     return 1;
   }
 }
+
+int32_t current_call_level_line_number() {
+  int32_t depth = g_nc_input_stack.call_depth.load();
+  if (depth <= 0 || depth > kMaxCallDepth) return g_nc_run_status.line_counter.load();
+  return g_nc_input_stack.levels[depth - 1].line_counter.load();
+}

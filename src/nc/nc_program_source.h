@@ -44,3 +44,7 @@ void close_nc_program_source();
 // the character check failed (NC error 4 or 5 recorded; the line is in the
 // buffer with its line end).
 int read_nc_line();
+
+// The line counter of the level being read: the main program's, or the
+// current sub-program's at call depth 1 to 4. Never fails.
+int32_t current_call_level_line_number();
