@@ -1,0 +1,246 @@
+// The body and holder sweeps and their tolerant interval cut. This file owns
+// `g_holder_colour_group`.
+#include "simulation/body_holder_sweeps.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "host/check_modes.h"
+#include "machine/current_tool.h"
+#include "simulation/cut_measures.h"
+#include "simulation/cutting_sweep_dexel.h"
+#include "simulation/run_records.h"
+#include "simulation/tool_placement_cut.h"
+#include "simulation/tool_surface_intersections.h"
+#include "work_model/dexel_lists.h"
+
+HolderColourGroup g_holder_colour_group;
+
+namespace {
+
+constexpr double kReachTolerance = 1e-9;
+
+void append_piece(RemovedPieces* removed, double start, double end, double area) {
+  if (!(end > start)) return;
+  removed->values[removed->count++] = start;
+  removed->values[removed->count++] = end;
+  removed->volume += (end - start) * area;
+}
+
+void move_boundary(BoundaryBuffer* list, int32_t to, int32_t from) {
+  list->values[to] = list->values[from];
+  list->attributes[to] = list->attributes[from];
+  list->ids[to] = list->ids[from];
+}
+
+void set_boundary(BoundaryBuffer* list, int32_t at, double value, uint8_t attribute, int32_t id) {
+  list->values[at] = value;
+  list->attributes[at] = attribute;
+  list->ids[at] = id;
+}
+
+double cell_truncated(double value, const DexelCut& cut) { return std::trunc((value - cut.grid_origin) / cut.pitch); }
+double cell_rounded_up(double value, const DexelCut& cut) { return std::ceil((value - cut.grid_origin) / cut.pitch); }
+
+// Splits segment i (v < lo, hi < w) or applies the short-cut rule; every
+// segment before i was kept in place. Returns 1 or kDexelTooManyBoundaries.
+int split_segment(BoundaryBuffer* list, int32_t i, const DexelCut& cut, RemovedPieces* removed) {
+  const double lo = cut.lo, hi = cut.hi, v = list->values[i], w = list->values[i + 1];
+  if (cut.pitch > hi - lo && cell_truncated(lo, cut) + 1 == cell_rounded_up(hi, cut)) {
+    double cell = cell_truncated(lo, cut);
+    if (cell_truncated(w, cut) == cell) {
+      set_boundary(list, i + 1, lo, cut.faces.attributes[0], cut.faces.ids[0]);
+      append_piece(removed, lo, w, cut.area);
+      return 1;
+    }
+    if (cell_rounded_up(v, cut) == cell + 1) {
+      set_boundary(list, i, hi, cut.faces.attributes[1], cut.faces.ids[1]);
+      append_piece(removed, v, hi, cut.area);
+      return 1;
+    }
+  }
+  int32_t n = list->count;
+  if (n + 2 > kMaxDexelBoundaries) return kDexelTooManyBoundaries;
+  int32_t moved = n - (i + 1);
+  std::memmove(&list->values[i + 3], &list->values[i + 1], moved * sizeof(double));
+  std::memmove(&list->attributes[i + 3], &list->attributes[i + 1], moved * sizeof(uint8_t));
+  std::memmove(&list->ids[i + 3], &list->ids[i + 1], moved * sizeof(int32_t));
+  set_boundary(list, i + 1, lo, cut.faces.attributes[0], cut.faces.ids[0]);
+  set_boundary(list, i + 2, hi, cut.faces.attributes[1], cut.faces.ids[1]);
+  append_piece(removed, lo, hi, cut.area);
+  list->count = n + 2;
+  return 1;
+}
+
+// The attribute pair of a body cut: the holder colour group for LENGTH2 and
+// LENGTH3, else the cutting faces of the new-surface pair.
+NewSurfaceAttributes body_faces(int dexel_axis, double lo, double hi) {
+  if (g_current_tool.length.kind < 11) {
+    NewSurfaceAttributes faces = g_new_surface_attributes;
+    faces.attributes[0] = g_holder_colour_group.attributes[0];
+    faces.attributes[1] = g_holder_colour_group.attributes[1];
+    return faces;
+  }
+  return cutting_faces(dexel_axis, lo, hi);
+}
+
+NewSurfaceAttributes holder_faces() {
+  NewSurfaceAttributes faces = g_new_surface_attributes;
+  faces.attributes[0] = g_holder_colour_group.attributes[0];
+  faces.attributes[1] = g_holder_colour_group.attributes[1];
+  return faces;
+}
+
+// Cuts [lo, hi] from the dexel's copy. In the output form returns 1 when
+// material would be removed (nothing stored); otherwise stores, marks and
+// returns 0.
+int cut_body_piece(SweptDexel* dexel, const DexelCrossings& c, const NewSurfaceAttributes& faces, bool output,
+                   bool measure_height) {
+  DexelDirectionContext* context = dexel->context;
+  BoundaryBuffer& copy = sweep_working_copy();
+  load_dexel_into_buffer(*context->family, dexel->index, &copy);
+  DexelCut cut{c.s[0], c.s[1], context->pitch, context->grid_d[0], dexel->area, faces};
+  RemovedPieces& removed = sweep_trial_pieces();
+  removed.count = 0;
+  removed.volume = 0.0;
+  if (!(cut.lo < cut.hi)) return 0;
+  if (subtract_body_interval_from_dexel(&copy, cut, &removed) != 1) return 0;
+  if (output) return 1;
+  if (store_dexel(context->family, dexel->index, copy.values, copy.attributes, copy.ids, copy.count) != 1) return 0;
+  context->removed_volume += removed.volume;
+  mark_swept_pieces(*context, dexel->i, dexel->j, removed.values, removed.count);
+  if (measure_height) {
+    measure_axial_depth(current_cut_measure_inputs(), context->dexel_axis, removed.values, removed.count);
+  }
+  return 0;
+}
+
+// Crossings of body surface `surface` with the dexel.
+void intersect_body_surface(const DexelDirectionContext& context, DexelLine line, DexelCrossings* c) {
+  const ToolPlacementLandmarks& p = g_tool_placement_landmarks;
+  const double Rcut = g_current_tool_geometry.upper_radius_copy;
+  const double L = p.segment_length, Rt = p.segment_top_radius, Rl = p.segment_low_radius;
+  SolidPlacement solid = solid_at(context, context.base);
+  c->count = 0;
+  if (!(L > 0.0)) return;
+  if (context.surface == 0) {
+    if (Rt > Rcut) {
+      intersect_dexel_cone_growing(&solid, Rcut, (Rt - Rcut) / L, L, line, c);
+    } else if (Rt < Rcut) {
+      intersect_dexel_cone_shrinking(&solid, Rcut, (Rt - Rcut) / L, L, line, c);
+    } else {
+      intersect_dexel_shank_cylinder(&solid, Rcut, L, line, c);
+    }
+  } else if (context.surface == 1) {
+    intersect_dexel_cone_growing(&solid, Rl, (Rt - Rl) / L, L, line, c);
+  } else {
+    intersect_dexel_cylinder(&solid, g_current_tool_geometry.upper_radius, L, line, c);
+  }
+}
+
+// Crossings of holder step `step`; false when the step is not in the holder.
+bool intersect_holder_step(const DexelDirectionContext& context, int32_t step, DexelLine line, DexelCrossings* c) {
+  const ArborRecord& arbor = g_current_tool.arbor;
+  c->count = 0;
+  if (step < 0 || step >= arbor.count || step >= kMaxArborSteps) return false;
+  const double h = arbor.height[step];
+  const double d = arbor.diameter[step] / 2.0;
+  SolidPlacement solid = solid_at(context, context.base);
+  bool frustum = arbor.kind == kArborCones || (arbor.kind == kArborFlagged && arbor.flag[step] != 0);
+  if (!frustum) {
+    intersect_dexel_cylinder(&solid, d, h, line, c);
+    return true;
+  }
+  if (!(h > 0.0)) return true;
+  double r0 = d, r1 = arbor.diameter[step + 1] / 2.0;
+  if (arbor.kind == kArborCones) {
+    r0 = step == 0 ? g_current_tool_geometry.upper_radius : arbor.diameter[step - 1] / 2.0;
+    r1 = d;
+  }
+  double growth = (r1 - r0) / h;
+  if (growth >= 0.0) {
+    intersect_dexel_cone_growing(&solid, r0, growth, h, line, c);
+  } else {
+    intersect_dexel_cone_shrinking(&solid, r0, growth, h, line, c);
+  }
+  return true;
+}
+
+}  // namespace
+
+int subtract_body_interval_from_dexel(BoundaryBuffer* list, const DexelCut& cut, RemovedPieces* removed) {
+  removed->count = 0;
+  const double lo = cut.lo, hi = cut.hi;
+  const double reach_lo = lo - kReachTolerance, reach_hi = hi + kReachTolerance;
+  const NewSurfaceAttributes& faces = cut.faces;
+  int32_t n = list->count;
+  int32_t kept = 0;
+  int result = 0;
+  for (int32_t i = 0; i < n; i += 2) {
+    double v = list->values[i], w = list->values[i + 1];
+    bool below_or_above = reach_hi <= v || reach_lo >= w;
+    // A segment only reached within the tolerance keeps its material.
+    bool trimmed_nothing = (reach_lo <= v && reach_hi < w && v >= hi) || (reach_lo > v && reach_hi >= w && w <= lo);
+    if (below_or_above || trimmed_nothing) {
+      move_boundary(list, kept, i);
+      move_boundary(list, kept + 1, i + 1);
+      kept += 2;
+      continue;
+    }
+    if (reach_lo <= v && reach_hi >= w) {
+      append_piece(removed, v, w, cut.area);
+      result = 1;
+      continue;
+    }
+    if (reach_lo > v && reach_hi < w) return split_segment(list, i, cut, removed);
+    result = 1;
+    if (reach_lo <= v) {
+      move_boundary(list, kept + 1, i + 1);
+      set_boundary(list, kept, hi, faces.attributes[1], faces.ids[1]);
+      append_piece(removed, v, hi, cut.area);
+    } else {
+      move_boundary(list, kept, i);
+      set_boundary(list, kept + 1, lo, faces.attributes[0], faces.ids[0]);
+      append_piece(removed, lo, w, cut.area);
+    }
+    kept += 2;
+  }
+  list->count = kept;
+  return result;
+}
+
+int sweep_dexels_tool_body(DexelDirectionContext* context) {
+  if (!context->family || !context->work) return 0;
+  const int32_t kind = g_current_tool.length.kind;
+  const bool output = g_check_modes.arbor == kArborCheckOutput && kind < 10;
+  const bool measure_height = g_check_modes.height > kCheckOff && kind > 10;
+  for (int32_t j = context->range_low_2; j <= context->range_high_2; j++) {
+    for (int32_t i = context->range_low_1; i <= context->range_high_1; i++) {
+      SweptDexel dexel;
+      if (!begin_swept_dexel(context, i, j, &dexel)) continue;
+      DexelCrossings c;
+      intersect_body_surface(*context, dexel.line, &c);
+      if (c.count != 2) continue;
+      NewSurfaceAttributes faces = body_faces(context->dexel_axis, c.s[0], c.s[1]);
+      if (cut_body_piece(&dexel, c, faces, output, measure_height) == 1) return 1;
+    }
+  }
+  return 0;
+}
+
+int sweep_dexels_arbor_steps(DexelDirectionContext* context) {
+  if (!context->family || !context->work) return 0;
+  const bool output = g_check_modes.arbor == kArborCheckOutput;
+  const NewSurfaceAttributes faces = holder_faces();
+  for (int32_t j = context->range_low_2; j <= context->range_high_2; j++) {
+    for (int32_t i = context->range_low_1; i <= context->range_high_1; i++) {
+      SweptDexel dexel;
+      if (!begin_swept_dexel(context, i, j, &dexel)) continue;
+      DexelCrossings c;
+      if (!intersect_holder_step(*context, context->surface, dexel.line, &c)) return 0;
+      if (c.count != 2) continue;
+      if (cut_body_piece(&dexel, c, faces, output, false) == 1) return 1;
+    }
+  }
+  return 0;
+}

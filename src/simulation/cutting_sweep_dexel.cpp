@@ -1,0 +1,134 @@
+// The per-dexel steps shared by the sweeps: area, height, faces, the cut with
+// its marks and measure, and the store. This file owns the working buffers,
+// which are used only under the cutting kernel's mutex.
+#include "simulation/cutting_sweep_dexel.h"
+
+#include <cmath>
+
+#include "host/check_modes.h"
+#include "machine/current_tool.h"
+#include "nc/config/nc_records.h"
+#include "simulation/cutting_sweep.h"
+#include "simulation/run_records.h"
+#include "work_model/dexel_lists.h"
+#include "work_model/display_blocks.h"
+#include "work_model/work_model.h"
+
+namespace {
+
+BoundaryBuffer g_working_copy;
+BoundaryBuffer g_trial_copy;
+RemovedPieces g_removed_pieces;
+RemovedPieces g_trial_pieces;
+
+}  // namespace
+
+BoundaryBuffer& sweep_working_copy() { return g_working_copy; }
+BoundaryBuffer& sweep_trial_copy() { return g_trial_copy; }
+RemovedPieces& sweep_trial_pieces() { return g_trial_pieces; }
+const RemovedPieces& last_removed_pieces() { return g_removed_pieces; }
+
+bool begin_swept_dexel(DexelDirectionContext* context, int32_t i, int32_t j, SweptDexel* dexel) {
+  int64_t index = static_cast<int64_t>(i) + static_cast<int64_t>(j) * context->line_count_1;
+  if (dexel_boundary_count(*context->family, index) == 0) return false;
+  double first = context->pitch, second = context->pitch;
+  if (j == 0 || j == context->last_line_2) first *= 0.5;
+  if (i == 0 || i == context->last_line_1) second *= 0.5;
+  double u = context->grid_1[i], v = context->grid_2[j];
+  ToolPlacementLandmarks& p = g_tool_placement_landmarks;
+  p.dexel_height = p.axis_plane[context->grid_axis_1] * u + p.axis_plane[context->grid_axis_2] * v + p.tip_plane_offset;
+  *dexel = SweptDexel{context, i, j, index, DexelLine{u, v}, first * second, false, false, 0.0};
+  return true;
+}
+
+uint8_t current_pen_code() { return static_cast<uint8_t>(g_new_surface_attributes.attributes[0] & 0xF0); }
+
+NewSurfaceAttributes cutting_faces(int dexel_axis, double lo, double hi) {
+  NewSurfaceAttributes faces = g_new_surface_attributes;
+  if (g_nc_move.motion_type == kMotionRapid) return faces;
+  double pair[2] = {lo, hi};
+  test_piece_against_plane(dexel_axis, pair, faces.attributes);
+  return faces;
+}
+
+void mark_swept_pieces(const DexelDirectionContext& context, int32_t i, int32_t j, const double* pieces, int32_t n) {
+  int32_t low_1 = context.block_low_1[i], high_1 = context.block_high_1[i];
+  int32_t low_2 = context.block_low_2[j], high_2 = context.block_high_2[j];
+  if (context.dexel_axis == 0) mark_changed_display_blocks_x(context.work, low_1, high_1, low_2, high_2, pieces, n);
+  if (context.dexel_axis == 1) mark_changed_display_blocks_y(context.work, low_1, high_1, low_2, high_2, pieces, n);
+  if (context.dexel_axis == 2) mark_changed_display_blocks_z(context.work, low_1, high_1, low_2, high_2, pieces, n);
+}
+
+CutMeasureInputs current_cut_measure_inputs() {
+  const ToolPlacementLandmarks& p = g_tool_placement_landmarks;
+  CutMeasureInputs inputs{};
+  for (int k = 0; k < 3; k++) {
+    inputs.axis[k] = p.axis[k];
+    inputs.axis_plane[k] = p.axis_plane[k];
+    inputs.tip[k] = p.tip[k];
+  }
+  inputs.axis_length = p.axis_length;
+  inputs.dexel_height = p.dexel_height;
+  inputs.cut_length = p.cut_length;
+  inputs.outer_cutting_radius = g_current_tool_geometry.cutting_top_radius;
+  inputs.centre_radius_square = g_current_tool_geometry.inner_radius_square;
+  return inputs;
+}
+
+static void load_swept_dexel(SweptDexel* dexel) {
+  if (dexel->loaded) return;
+  load_dexel_into_buffer(*dexel->context->family, dexel->index, &g_working_copy);
+  dexel->loaded = true;
+}
+
+bool swept_dexel_overlaps(SweptDexel* dexel, double lo, double hi) {
+  if (!(lo < hi)) return false;
+  load_swept_dexel(dexel);
+  const BoundaryBuffer& list = g_working_copy;
+  for (int32_t k = 0; k + 1 < list.count; k += 2) {
+    if (list.values[k] >= hi) return false;
+    if (list.values[k + 1] > lo) return true;
+  }
+  return false;
+}
+
+int cut_swept_dexel(SweptDexel* dexel, double lo, double hi, const NewSurfaceAttributes& faces) {
+  g_removed_pieces.count = 0;
+  if (!(lo < hi)) return 0;
+  DexelDirectionContext* context = dexel->context;
+  load_swept_dexel(dexel);
+  if (g_working_copy.count == 0) return 0;
+  DexelCut cut{lo, hi, context->pitch, context->grid_d[0], dexel->area, faces};
+  g_removed_pieces.volume = 0.0;
+  int result = cut_interval_from_dexel_with_volume(&g_working_copy, cut, &g_removed_pieces);
+  if (result != 1) return result;
+  dexel->changed = true;
+  dexel->volume += g_removed_pieces.volume;
+  mark_swept_pieces(*context, dexel->i, dexel->j, g_removed_pieces.values, g_removed_pieces.count);
+  if (g_check_modes.height > kCheckOff) {
+    measure_axial_depth(current_cut_measure_inputs(), context->dexel_axis, g_removed_pieces.values,
+                        g_removed_pieces.count);
+  }
+  return 1;
+}
+
+int finish_swept_dexel(SweptDexel* dexel) {
+  if (!dexel->changed) return 0;
+  dexel->changed = false;
+  if (store_dexel(dexel->context->family, dexel->index, g_working_copy.values, g_working_copy.attributes,
+                  g_working_copy.ids, g_working_copy.count) != 1) {
+    return -1;
+  }
+  dexel->context->removed_volume += dexel->volume;
+  dexel->volume = 0.0;
+  return 1;
+}
+
+SolidPlacement solid_at(const DexelDirectionContext& context, const double* point, bool reversed) {
+  SolidPlacement solid;
+  for (int k = 0; k < 3; k++) {
+    solid.base[k] = point[k];
+    solid.axis[k] = reversed ? -context.axis[k] : context.axis[k];
+  }
+  return solid;
+}
