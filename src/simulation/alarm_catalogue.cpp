@@ -57,10 +57,6 @@ constexpr PairName kPairNames[kStructurePairCount] = {
     {kHeadVsTable2, "HEADvsTABLE2"}, {kHeadVsTable1, "HEADvsTABLE1"},   {kHeadVsTable, "HEADvsTABLE"},
     {kHeadVsBasic, "HEADvsBASIC"}};
 
-// The hint of the Japanese box of code 1: the view's J key toggles between
-// the alarm position and the current position.
-constexpr const char* kJapaneseJKeyHint = " --- Jキーで干渉位置と往復";
-
 std::string decimal(int32_t value) {
   char digits[16];
   auto result = std::to_chars(digits, digits + sizeof digits, value);
@@ -158,14 +154,16 @@ int alarm_message_texts(int32_t code, int32_t log_mode, std::string* english, st
     for (const FixedMessage& message : kFixedMessages)
       if (message.code == code) {
         set_texts(english, japanese, message.english, message.japanese);
-        return 1;
+        return apply_layout_tool_change_wording(code, log_mode, japanese) < 0 ? -1 : 1;
       }
     for (const PairName& pair : kPairNames)
       if (pair.code == code) {
         set_texts(english, japanese, std::string(pair.name) + " interfered.", std::string(pair.name) + "が干渉しました。");
         return 1;
       }
-    return formatted_texts(code, log_mode, english, japanese);
+    const int found = formatted_texts(code, log_mode, english, japanese);
+    if (found == 1 && apply_layout_tool_change_wording(code, log_mode, japanese) < 0) return -1;
+    return found;
   } catch (const std::bad_alloc&) {
     return -1;
   }
@@ -187,6 +185,7 @@ int show_or_log_message(int32_t log_mode, const char* nc_file_path, const char* 
 }
 
 int show_alarm(int32_t log_mode, const char* nc_file_path, int32_t code) {
+  if (uses_comb_blade_alarm(code)) return show_comb_blade_alarm(log_mode, code);
   std::string english, japanese;
   int found = alarm_message_texts(code, log_mode, &english, &japanese);
   if (found <= 0) return found;

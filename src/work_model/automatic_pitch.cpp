@@ -9,6 +9,16 @@
 
 PitchSettings g_pitch_settings;
 
+namespace {
+
+// The steps of a move are its length over the move pitch: a pitch that is
+// not above 0 (or not a number) is refused and the pitch keeps its value.
+void set_move_pitch_if_positive(double value) {
+  if (value > 0.0 && std::isfinite(value)) g_pitch_settings.move_pitch = value;
+}
+
+}  // namespace
+
 int apply_pitch_setting_values(const PitchSettingValues& values) {
   PitchSettings& pitch = g_pitch_settings;
   pitch.auto_work_pitch = values.auto_work_pitch == 1 ? 1 : 0;
@@ -21,9 +31,9 @@ int apply_pitch_setting_values(const PitchSettingValues& values) {
   pitch.auto_move_pitch = values.auto_move_pitch == 1 ? 1 : 0;
   if (pitch.auto_move_pitch) {
     pitch.move_pitch_factor = values.move_pitch_factor != 0 ? values.move_pitch_factor : 1.0;
-    pitch.move_pitch = pitch.move_pitch_factor * pitch.work_pitch;
+    set_move_pitch_if_positive(pitch.move_pitch_factor * pitch.work_pitch);
   } else {
-    pitch.move_pitch = values.move_pitch;
+    set_move_pitch_if_positive(values.move_pitch);
   }
   pitch.minimum_work_pitch = values.minimum_work_pitch;
   return 1;
@@ -68,6 +78,6 @@ int choose_work_pitch() {
       pitch.work_pitch_setting = pitch.minimum_work_pitch;
   }
   pitch.work_pitch = pitch.work_pitch_setting;
-  if (pitch.auto_move_pitch == 1) pitch.move_pitch = pitch.move_pitch_factor * pitch.work_pitch;
+  if (pitch.auto_move_pitch == 1) set_move_pitch_if_positive(pitch.move_pitch_factor * pitch.work_pitch);
   return taken;
 }

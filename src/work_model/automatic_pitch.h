@@ -34,8 +34,9 @@ extern PitchSettings g_pitch_settings;
 // work pitch both work pitches are 1.0 and the budget is the value's (20000
 // when it is 0 or less); otherwise both are the value's pitch. With an
 // automatic move pitch the factor is the value's (1.0 when it is 0) and the
-// move pitch is factor x work pitch; otherwise the value's move pitch. The
-// minimum is taken as it is; cell_area is left alone. Returns 1.
+// move pitch is factor x work pitch; otherwise the value's move pitch. A
+// move pitch that is not above 0 is refused (the move pitch keeps its value).
+// The minimum is taken as it is; cell_area is left alone. Returns 1.
 int apply_pitch_setting_values(const PitchSettingValues& values);
 
 // Grid lines of an extent at pitch p as the automatic choice counts them:
@@ -53,7 +54,8 @@ uint64_t box_work_boundary_count(uint64_t nx, uint64_t ny, uint64_t nz);
 // budget in 64 bits; a budget below 0 admits none), stays as it was when none
 // does, and is raised to minimum_work_pitch when that is above 0 and the
 // setting is not above it. Then work_pitch = work_pitch_setting and, with an
-// automatic move pitch, move_pitch = move_pitch_factor x work_pitch.
-// cell_area is left to the caller. Returns 1 when a candidate was taken, 0
-// otherwise (also without an automatic work pitch).
+// automatic move pitch, move_pitch = move_pitch_factor x work_pitch (a
+// product not above 0 is refused, as above). cell_area is left to the caller.
+// Returns 1 when a candidate was taken, 0 otherwise (also without an
+// automatic work pitch).
 int choose_work_pitch();

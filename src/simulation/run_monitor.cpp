@@ -1,0 +1,305 @@
+// The main window's side of a run, headless. This file owns
+// `g_run_monitor_state` and the worker thread.
+#include "simulation/run_monitor.h"
+
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include "host/abort_key.h"
+#include "host/check_modes.h"
+#include "host/logged_alarm_kinds.h"
+#include "host/messages.h"
+#include "host/panel_services.h"
+#include "host/progress.h"
+#include "host/run_log.h"
+#include "host/run_session_flags.h"
+#include "host/run_shell_services.h"
+#include "host/run_stop_flags.h"
+#include "host/settings_values.h"
+#include "host/shell_status_services.h"
+#include "host/simulation_output_files.h"
+#include "host/simulation_run_state.h"
+#include "host/tool_display_panel.h"
+#include "machine/positions.h"
+#include "nc/config/controller_settings.h"
+#include "nc/config/nc_records.h"
+#include "nc/config/offset_memory.h"
+#include "nc/nc_interpreter_reset.h"
+#include "nc/nc_program_source.h"
+#include "nc/nc_run_status.h"
+#include "simulation/alarm_catalogue.h"
+#include "simulation/alarm_evaluation.h"
+#include "simulation/interference_report.h"
+#include "simulation/limit_report.h"
+#include "simulation/run_monitor_handshake.h"
+#include "simulation/run_services.h"
+#include "simulation/simulation_worker.h"
+#include "simulation/simulation_worker_calls.h"
+#include "simulation/tool_length_report.h"
+#include "simulation/warning_report.h"
+#include "work_model/work_history.h"
+#include "work_model/work_model.h"
+
+RunMonitorState g_run_monitor_state;
+
+namespace {
+
+constexpr const char* kBackupStatusText = "Backup(C-Key=UNDO)";
+
+std::thread g_worker_thread;
+
+bool log_mode() { return g_run_session_flags.log_mode.load() != 0; }
+
+void join_worker() {
+  if (g_worker_thread.joinable()) g_worker_thread.join();
+}
+
+void push_work_history_for_run() {
+  WorkModel& work = g_work_models[0];
+  if (!g_work_exists_flag.load() || work.level_count <= 1) return;
+  if (push_work_history(&work) == 1) set_status_text(kBackupStatusText);
+}
+
+// The per-run mode flags of the interpreter that a run leaves behind.
+void clear_interpreter_run_modes() {
+  NcModalState& m = g_nc_modal_state;
+  m.block_g_code = 0;
+  m.tcp_change_marker = 0;
+  m.polar_change_code = 0;
+  m.cylindrical_change_code = 0;
+  g_coordinate_rotation_list.state = 0;
+}
+
+// The interpreter reset took copies of the work offsets and the origin at the
+// run start; a finished run puts them back and returns to the home point.
+void restore_positions_after_run() {
+  for (int entry = 0; entry < kWorkOffsetCount; entry++)
+    for (int axis = 0; axis < kAxisCount; axis++)
+      g_work_offset_table.entries[entry][axis] = g_work_offset_table.run_start_copy[entry][axis];
+  for (int axis = 0; axis < kAxisCount; axis++) g_program_origin.axes[axis] = g_program_origin.run_start_copy[axis];
+  set_program_position(g_nc_modal_state.home_point);
+  worker_update_machine_position();
+  reset_interpreter_state();
+}
+
+void show_run_end_alarm() {
+  RunMonitorState& monitor = g_run_monitor_state;
+  const char* nc_path = g_file_names.nc_program.c_str();
+  const int32_t log = log_mode() ? kMessageToRunLog : kMessageToBox;
+  if (g_simulation_worker_state.nc_source_missing.load()) {
+    monitor.last_run_missing_nc = 1;
+    if (log == kMessageToRunLog) {
+      write_run_log(kNcDataMissingLogLine);
+    } else {
+      show_message(nc_path, kNcDataMissingCaption);
+    }
+    return;
+  }
+  if (!g_nc_run_status.start_seen.load()) set_nc_error(kNcErrorNoStartCode);
+  const SimulationWorkerState& w = g_simulation_worker_state;
+  const int32_t code = choose_run_end_alarm_code(w.over_stroke_axis.load(), w.alarm_snapshot_taken.load());
+  monitor.last_alarm_code = code;
+  if (code == 0) return;
+  if (g_define_settings.sound) play_system_sound(kAlarmSoundName);
+  show_alarm(log, nc_path, code);
+}
+
+// The reports every run end closes.
+void close_run_reports() {
+  write_tool_length_line();
+  close_tool_length_report();
+}
+
+void close_after_reports() {
+  close_limit_file();
+  close_warning_file();
+  close_alarm_log();
+  close_interference_log();
+}
+
+void end_of_run() {
+  if (!g_run_stop_flags.display_off.load() && !log_mode()) {
+    begin_panel_drawing(nullptr);
+    draw_nc_status_cell();
+    draw_axis_labels();
+    draw_axis_value_cells(1);
+    end_panel_drawing(nullptr);
+    show_run_frame();
+  }
+  close_nc_program_source();
+  show_run_end_alarm();
+  restore_positions_after_run();
+  close_run_reports();
+  g_simulation_run_state.run_mode = kRunModeIdle;
+  close_after_reports();
+  repaint_tool_display_panel();
+  g_tool_display_panel.waiting_tool_state = 1;
+  end_progress();
+  enable_menus_after_run();
+  update_status_bar();
+  update_window_title();
+  if (log_mode()) write_run_log("\n");
+}
+
+// The end of an aborted run after the worker has ended.
+void end_cutting_run() {
+  SimulationRunState& run = g_simulation_run_state;
+  run.run_ending = 1;
+  close_nc_program_source();
+  close_run_reports();
+  close_limit_file();
+  close_warning_file();
+  close_alarm_log();
+  reset_interpreter_state();
+  restore_view_after_abort();
+  close_interference_log();
+  enable_menus_after_run();
+  update_status_bar();
+  run.run_mode = kRunModeIdle;
+  run.block_held = 0;
+  run.waiting_at_stop = 0;
+  run.frame_request = 0;
+  run.ended_by_error = 0;
+  run.abort_request = 0;
+  run.run_ending = 0;
+  update_window_title();
+  if (log_mode()) write_run_log("\n");
+}
+
+void handle_worker_end() {
+  RunMonitorState& monitor = g_run_monitor_state;
+  join_worker();
+  clear_interpreter_run_modes();
+  monitor.held_at_stop = 0;
+  if (g_simulation_run_state.abort_request.load()) {
+    monitor.last_run_aborted = 1;
+    end_cutting_run();
+  } else {
+    end_of_run();
+  }
+  g_run_stop_flags.stop_request = 0;
+  g_run_stop_flags.stop_once_more = 0;
+  monitor.active = 0;
+}
+
+}  // namespace
+
+int start_cutting_run(int32_t run_mode) {
+  RunMonitorState& monitor = g_run_monitor_state;
+  SimulationRunState& run = g_simulation_run_state;
+  if (run_mode < kRunModeRealCut || run_mode > kRunModeCutAndShowResult) return -1;
+  if (monitor.active.load()) {
+    run.run_mode = run_mode;
+    update_window_title();
+    return 0;
+  }
+  join_worker();
+  prepare_run_services();
+  run.run_mode = run_mode;
+  update_window_title();
+  g_run_stop_flags.stop_request = 0;
+  g_run_stop_flags.stop_once_more = 0;
+  run.abort_request = 0;
+  run.block_held = 0;
+  push_work_history_for_run();
+  open_tool_length_report(run_mode);
+  reset_simulation_worker_state();
+  monitor.frames_shown = 0;
+  monitor.stops_shown = 0;
+  monitor.last_alarm_code = 0;
+  monitor.last_run_aborted = 0;
+  monitor.last_run_missing_nc = 0;
+  monitor.held_at_stop = 0;
+  monitor.active = 1;
+  try {
+    g_worker_thread = std::thread(simulation_thread_main);
+  } catch (const std::system_error&) {
+    monitor.active = 0;
+    run.run_mode = kRunModeIdle;
+    close_tool_length_report();
+    return -2;
+  }
+  return 1;
+}
+
+int run_monitor_tick() {
+  RunMonitorState& monitor = g_run_monitor_state;
+  SimulationRunState& run = g_simulation_run_state;
+  if (!monitor.active.load()) return kRunMonitorIdle;
+  if (g_simulation_worker_state.finished.load()) {
+    handle_worker_end();
+    return kRunMonitorEnded;
+  }
+  if (!log_mode()) {
+    const bool offset_stop = g_radius_offset_alarm_flag.load() && g_controller_settings.radius_offset_stop;
+    if (g_logged_alarm_kinds.stop_kind.load() != kStopKindNone || offset_stop) g_run_stop_flags.stop_request = 1;
+  }
+  if (run.frame_request.load()) {
+    if (!g_run_stop_flags.display_off.load() && !log_mode()) {
+      begin_panel_drawing(nullptr);
+      draw_axis_value_cells(0);
+      end_panel_drawing(nullptr);
+      show_run_frame();
+    }
+    monitor.frames_shown++;
+    run.frame_request = 0;
+    signal_simulation_worker();
+  } else if (run.waiting_at_stop.load() && !monitor.held_at_stop.load()) {
+    monitor.held_at_stop = 1;
+    monitor.stops_shown++;
+    show_stop_at_alarm();
+  } else if (!g_run_stop_flags.display_off.load() && abort_key_pressed(g_define_settings.stop_key)) {
+    g_run_stop_flags.stop_request = 1;
+  }
+  // In cut-and-show-result mode the worker only publishes the line; the
+  // monitor draws the cell on this thread.
+  if (run_monitor_period_ms() == kRunMonitorResultPeriodMs && !g_run_stop_flags.display_off.load()) {
+    begin_panel_drawing(nullptr);
+    draw_nc_status_cell();
+    end_panel_drawing(nullptr);
+  }
+  return kRunMonitorRunning;
+}
+
+int run_monitor_wait_and_tick(int32_t timeout_ms) {
+  if (!g_run_monitor_state.active.load()) return kRunMonitorIdle;
+  wait_for_run_monitor_signal(timeout_ms);
+  return run_monitor_tick();
+}
+
+int32_t run_monitor_period_ms() {
+  const SimulationRunState& run = g_simulation_run_state;
+  if (run.run_mode.load() == kRunModeCutAndShowResult && !run.step_display.load()) return kRunMonitorResultPeriodMs;
+  return kRunMonitorPeriodMs;
+}
+
+void request_run_stop() { g_run_stop_flags.stop_request = 1; }
+
+int resume_cutting() {
+  RunMonitorState& monitor = g_run_monitor_state;
+  SimulationRunState& run = g_simulation_run_state;
+  clear_alarm_stop_kind();
+  g_radius_offset_alarm_flag = 0;
+  clear_logged_alarm_kinds();
+  clear_alarm_status_label();
+  g_run_stop_flags.stop_request = 0;
+  if (!run.waiting_at_stop.load()) return 0;
+  release_stop_controls();
+  monitor.held_at_stop = 0;
+  run.blink_phase = 0;
+  run.waiting_at_stop = 0;
+  signal_simulation_worker();
+  return 1;
+}
+
+int request_run_abort() {
+  if (!g_run_monitor_state.active.load()) return 0;
+  SimulationRunState& run = g_simulation_run_state;
+  run.abort_request = 1;
+  run.waiting_at_stop = 0;
+  signal_simulation_worker();
+  return 1;
+}
+
+int run_is_active() { return g_run_monitor_state.active.load() ? 1 : 0; }

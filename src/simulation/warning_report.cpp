@@ -1,0 +1,63 @@
+// The warning file of a run. Stateless; the stream and its counters are
+// `g_simulation_output_files`.
+#include "simulation/warning_report.h"
+
+#include <new>
+
+#include "host/run_session_flags.h"
+#include "host/run_shell_services.h"
+#include "host/settings_values.h"
+#include "host/simulation_output_files.h"
+#include "nc/config/controller_settings.h"
+#include "platform/numbers.h"
+#include "simulation/run_report_files.h"
+
+std::string warning_file_name(const std::string& nc_path) { return replace_nc_extension(nc_path, kWarningFileSuffix); }
+
+int open_warning_file() {
+  SimulationOutputFiles& files = g_simulation_output_files;
+  if (g_controller_settings.warning_level <= 0) return 0;
+  if (files.warning_file) std::fclose(files.warning_file);
+  files.warning_file = nullptr;
+  files.warning_count = 0;
+  try {
+    files.warning_file_name = warning_file_name(g_file_names.nc_program);
+  } catch (const std::bad_alloc&) {
+    files.warning_file_name.clear();
+  }
+  if (files.warning_file_name.empty()) return -1;
+  files.warning_file = open_output_file(0, files.warning_file_name.c_str(), "", 0);
+  if (!files.warning_file) return -1;
+  write_report_text(files.warning_file, kWarningHeader);
+  return 1;
+}
+
+void append_rotary_move_warning(double a1, double b1, double a2, double b2) {
+  SimulationOutputFiles& files = g_simulation_output_files;
+  if (g_controller_settings.warning_level <= 0) return;
+  if (!files.warning_file && open_warning_file() != 1) return;
+  try {
+    std::string text = format_nc_position_text();
+    text += "* Long movement of rotary axis *\n";
+    text += "( " + format_double(a1, 6) + " , " + format_double(b1, 6) + " ) -> ( " + format_double(a2, 6) + " , " +
+            format_double(b2, 6) + " )\n\n";
+    write_report_text(files.warning_file, text);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  files.warning_count++;
+}
+
+int close_warning_file() {
+  SimulationOutputFiles& files = g_simulation_output_files;
+  const int32_t warnings = files.warning_count;
+  files.warning_count = 0;
+  if (!files.warning_file) return 0;
+  const int result = std::fclose(files.warning_file) == 0 ? 1 : -1;
+  files.warning_file = nullptr;
+  const RunSessionFlags& session = g_run_session_flags;
+  if (warnings > 0 && !session.no_display.load() && !session.log_mode.load() && !session.batch_mode.load())
+    open_in_shell(files.warning_file_name.c_str());
+  files.warning_file_name.clear();
+  return result;
+}
