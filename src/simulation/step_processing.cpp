@@ -277,15 +277,10 @@ int run_steps(StepMove* move) {
 int process_move_steps() {
   if (g_nc_move.motion_type == kMotionPointList) return process_nurbs_move();
   SimulationWorkerState& w = g_simulation_worker_state;
-  g_last_step_move = LastStepMove{};
-  double machine_start[kAxisCount], radii_now[2];
+  double machine_start[kAxisCount];
   get_machine_position(machine_start);
-  rotary_axis_radii(machine_start, radii_now);
-  for (int r = 0; r < 2; r++) w.end_rotary_radii[r] = radii_now[r];
-  begin_move_position_inputs(machine_start);
-
   StepMove move;
-  begin_step_move(&move, w.start_rotary_radii, radii_now);
+  begin_stepped_move(&move);
   const int plane = tilted_plane_definition(&move);
   if (plane != kGoOn) return plane;
 

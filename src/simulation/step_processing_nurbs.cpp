@@ -84,14 +84,8 @@ int process_nurbs_move() {
   SimulationWorkerState& w = g_simulation_worker_state;
   run.step_display = 0;
   run.block_held = 0;
-  g_last_step_move = LastStepMove{};
-  double machine_start[kAxisCount], radii_now[2];
-  get_machine_position(machine_start);
-  rotary_axis_radii(machine_start, radii_now);
-  for (int r = 0; r < 2; r++) w.end_rotary_radii[r] = radii_now[r];
-  begin_move_position_inputs(machine_start);
   StepMove move;
-  begin_step_move(&move, w.start_rotary_radii, radii_now);
+  begin_stepped_move(&move);
   double curve_start[kAxisCount];
   for (int axis = 0; axis < kAxisCount; axis++) curve_start[axis] = g_nc_move_finished.start[axis];
 

@@ -6,6 +6,7 @@
 
 #include "host/position_update_inputs.h"
 #include "machine/current_tool.h"
+#include "machine/forward_kinematics.h"
 #include "machine/machine_definition.h"
 #include "machine/machine_position_update.h"
 #include "machine/positions.h"
@@ -21,6 +22,7 @@
 #include "simulation/run_records.h"
 #include "simulation/simulation_worker.h"
 #include "simulation/simulation_worker_pacing.h"
+#include "simulation/step_processing_moves.h"
 
 namespace {
 
@@ -109,4 +111,15 @@ int finish_move_pacing(int skip_mode_pacing) {
   if (hold_after_pause_mode_alarm() < 0) return -1;
   if (g_logged_alarm_kinds.stop_kind.load() == kStopKindPending) write_interference_report();
   return 1;
+}
+
+void begin_stepped_move(StepMove* move) {
+  SimulationWorkerState& w = g_simulation_worker_state;
+  g_last_step_move = LastStepMove{};
+  double machine_start[kAxisCount], radii_now[2];
+  get_machine_position(machine_start);
+  rotary_axis_radii(machine_start, radii_now);
+  for (int r = 0; r < 2; r++) w.end_rotary_radii[r] = radii_now[r];
+  begin_move_position_inputs(machine_start);
+  begin_step_move(move, w.start_rotary_radii, radii_now);
 }

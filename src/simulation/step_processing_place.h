@@ -9,11 +9,19 @@
 
 #include <cstdint>
 
+struct StepMove;
+
 // Fills the machine position update's inputs for the move that starts at
 // `machine_start` (five axes): the reference state of the motion sequencer
 // and the rotary angles at the start; also the consumer's move start.
 // Never fails.
 void begin_move_position_inputs(const double* machine_start);
+
+// The start of every stepped move: the last step record cleared, the rotary
+// radii of the current machine position made the move's end radii, the
+// position update's inputs filled, and `move` begun from the finished move
+// with the radii of the previous move's start. Never fails.
+void begin_stepped_move(StepMove* move);
 
 // Sets `g_new_surface_attributes` for a step of a move of `motion_type`:
 // the current tool's pen attribute (with the paint bit for a rapid move),
