@@ -35,7 +35,12 @@ struct CheckRunFigures {
   // the cycle-time totals.
   int32_t tool_count = 0;
   int32_t tool_pots[kCheckRunToolCapacity] = {};
+  // 1 when a tool change needed a slot beyond the capacity: the list holds
+  // the first tools, and the later tools' times are in the totals only.
+  int32_t tool_list_overflow = 0;
   int32_t line_count = 0;
+  // 1 when the NC file could not be opened: nothing was checked.
+  int32_t nc_source_missing = 0;
   uint8_t d_used[kCheckRunOffsetNumberCount] = {};
   uint8_t h_used[kCheckRunOffsetNumberCount] = {};
   std::vector<uint8_t> t_used;  // indexed by pot, 0 to "MAX MAGAZINE"

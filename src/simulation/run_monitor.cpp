@@ -2,14 +2,21 @@
 // `g_run_monitor_state` and the worker thread.
 #include "simulation/run_monitor.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <new>
 #include <system_error>
 #include <thread>
 
 #include "host/abort_key.h"
+#include "host/batch_run_state.h"
 #include "host/check_modes.h"
 #include "host/logged_alarm_kinds.h"
 #include "host/messages.h"
+#include "host/nc_file_progress.h"
 #include "host/panel_services.h"
 #include "host/progress.h"
 #include "host/run_log.h"
@@ -23,6 +30,7 @@
 #include "host/tool_display_panel.h"
 #include "machine/positions.h"
 #include "nc/config/controller_settings.h"
+#include "nc/config/nc_program_store.h"
 #include "nc/config/nc_records.h"
 #include "nc/config/offset_memory.h"
 #include "nc/nc_interpreter_reset.h"
@@ -47,7 +55,56 @@ namespace {
 
 constexpr const char* kBackupStatusText = "Backup(C-Key=UNDO)";
 
+// The sound from memory played before the alarms of a cut into the work.
+constexpr const char* kCutAlarmSoundName = "pokin.wav";
+// What the desktop gets to open the warning file before the run end goes on.
+constexpr int32_t kWarningFileShowPauseMs = 100;
+
 std::thread g_worker_thread;
+
+void sleep_milliseconds(int32_t milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void (*g_run_monitor_pause)(int32_t milliseconds) = &sleep_milliseconds;
+
+// Below-normal priority for the calling thread (the worker): its nice value
+// goes up by kWorkerNiceIncrement, at most to 19. A failure leaves it as it
+// is; raising one's own nice value needs no privilege.
+void lower_own_thread_priority() {
+  const id_t thread = static_cast<id_t>(gettid());
+  errno = 0;
+  const int nice_value = getpriority(PRIO_PROCESS, thread);
+  if (nice_value == -1 && errno != 0) return;
+  const int lowered = nice_value + kWorkerNiceIncrement > kLowestNiceValue ? kLowestNiceValue
+                                                                           : nice_value + kWorkerNiceIncrement;
+  (void)setpriority(PRIO_PROCESS, thread, lowered);
+}
+
+void worker_thread_main() {
+  lower_own_thread_priority();
+  simulation_thread_main();
+}
+
+bool cut_alarm_code(int32_t code) {
+  return code == kAlarmToolDamaged || code == kAlarmRapidFeed || code == kAlarmHeavyCutting;
+}
+
+// Closes the warning file; when it is shown in the shell the run end waits
+// a moment for the desktop to open it.
+void close_warning_file_and_wait() {
+  const bool shown = warning_file_due_to_show() != 0;
+  close_warning_file();
+  if (shown) g_run_monitor_pause(kWarningFileShowPauseMs);
+}
+
+// The main progress while the main program runs, the sub-program progress
+// while a first-level sub-program runs.
+void update_run_progress() {
+  const int32_t depth = g_nc_input_stack.call_depth.load();
+  if (depth == 0) update_progress_if_no_plugin();
+  if (depth == 1) update_sub_progress_display();
+}
 
 bool log_mode() { return g_run_session_flags.log_mode.load() != 0; }
 
@@ -101,7 +158,10 @@ void show_run_end_alarm() {
   const int32_t code = choose_run_end_alarm_code(w.over_stroke_axis.load(), w.alarm_snapshot_taken.load());
   monitor.last_alarm_code = code;
   if (code == 0) return;
-  if (g_define_settings.sound) play_system_sound(kAlarmSoundName);
+  if (g_define_settings.sound) {
+    play_system_sound(kAlarmSoundName);
+    if (cut_alarm_code(code)) play_system_sound(kCutAlarmSoundName);
+  }
   show_alarm(log, nc_path, code);
 }
 
@@ -113,7 +173,7 @@ void close_run_reports() {
 
 void close_after_reports() {
   close_limit_file();
-  close_warning_file();
+  close_warning_file_and_wait();
   close_alarm_log();
   close_interference_log();
 }
@@ -135,7 +195,7 @@ void end_of_run() {
   close_after_reports();
   repaint_tool_display_panel();
   g_tool_display_panel.waiting_tool_state = 1;
-  end_progress();
+  end_progress_if_no_plugin();
   enable_menus_after_run();
   update_status_bar();
   update_window_title();
@@ -146,10 +206,11 @@ void end_of_run() {
 void end_cutting_run() {
   SimulationRunState& run = g_simulation_run_state;
   run.run_ending = 1;
+  mark_running_batch_to_stop(kBatchStopAfterAbort);
   close_nc_program_source();
   close_run_reports();
   close_limit_file();
-  close_warning_file();
+  close_warning_file_and_wait();
   close_alarm_log();
   reset_interpreter_state();
   restore_view_after_abort();
@@ -213,7 +274,7 @@ int start_cutting_run(int32_t run_mode) {
   monitor.held_at_stop = 0;
   monitor.active = 1;
   try {
-    g_worker_thread = std::thread(simulation_thread_main);
+    g_worker_thread = std::thread(worker_thread_main);
   } catch (const std::system_error&) {
     monitor.active = 0;
     run.run_mode = kRunModeIdle;
@@ -227,6 +288,7 @@ int run_monitor_tick() {
   RunMonitorState& monitor = g_run_monitor_state;
   SimulationRunState& run = g_simulation_run_state;
   if (!monitor.active.load()) return kRunMonitorIdle;
+  update_run_progress();
   if (g_simulation_worker_state.finished.load()) {
     handle_worker_end();
     return kRunMonitorEnded;
@@ -303,3 +365,7 @@ int request_run_abort() {
 }
 
 int run_is_active() { return g_run_monitor_state.active.load() ? 1 : 0; }
+
+void install_run_monitor_pause(void (*pause)(int32_t milliseconds)) {
+  g_run_monitor_pause = pause ? pause : &sleep_milliseconds;
+}

@@ -13,6 +13,11 @@
 inline constexpr const char* kNcDataMissingCaption = "The NC data does not exist.";
 inline constexpr const char* kNcDataMissingLogLine = " - The NC data does not exist.";
 
+// The worker thread runs below normal priority: its nice value is raised by
+// this much, at most to the lowest priority 19.
+inline constexpr int kWorkerNiceIncrement = 5;
+inline constexpr int kLowestNiceValue = 19;
+
 // The monitor timer periods.
 inline constexpr int32_t kRunMonitorPeriodMs = 5;
 inline constexpr int32_t kRunMonitorResultPeriodMs = 100;  // run mode 3 without step display
@@ -41,12 +46,16 @@ extern RunMonitorState g_run_monitor_state;
 // the mode and the title, clears the stop and abort requests, pushes a
 // history level of the work when it has more than one, opens the tool-length
 // report when one is due, resets the worker state and starts the worker
-// thread. Returns 1 when started; 0 when only the mode was switched; -1 for a
+// thread, which first lowers its own priority (kWorkerNiceIncrement; a
+// failure is ignored). Returns 1 when started; 0 when only the mode was switched; -1 for a
 // mode outside 1 to 3; -2 when the thread cannot be started (the run is then
 // not active and the mode is 0 again).
 int start_cutting_run(int32_t run_mode);
 
-// One tick of the monitor. While the worker runs: outside log mode sets the
+// One tick of the monitor. Every tick refreshes the progress display: the
+// main progress (unless a reader plug-in without a block total delivers the
+// program) at call depth 0, the sub-program progress at depth 1. While the
+// worker runs: outside log mode sets the
 // stop request when a stop kind is logged or a radius-offset alarm is on
 // with CHECK RADIUS OFFSET STOP; answers a frame request (drawing unless
 // `display_off` or log mode, then clearing it); else shows the stop display
@@ -54,7 +63,11 @@ int start_cutting_run(int32_t run_mode);
 // stop request while the "STOP KEY" is down with the main window in front.
 // In run mode 3 without step display it draws the NC cell with the line the
 // worker published. When the worker has ended: joins it
-// and performs the end of the run (or the abort end with `abort_request`).
+// and performs the end of the run (or the abort end with `abort_request`,
+// which also marks a running batch to stop). At the end, with "SOUND" on,
+// "SystemHand" is played before the alarm, and "pokin.wav" after it before
+// the codes 1, 6 and 7; a warning file opened in the shell is followed by a
+// pause of 100 ms.
 // Returns kRunMonitorRunning, kRunMonitorEnded, or kRunMonitorIdle when no
 // run is active.
 int run_monitor_tick();
@@ -84,3 +97,8 @@ int request_run_abort();
 
 // 1 while a run is active (from the start until its end was handled).
 int run_is_active();
+
+// Makes `pause` the wait the run end makes after opening the warning file
+// (given the milliseconds); nullptr restores the real sleep. Called only
+// while no run is active. Never fails.
+void install_run_monitor_pause(void (*pause)(int32_t milliseconds));

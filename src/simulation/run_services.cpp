@@ -1,6 +1,7 @@
 // The services a run installs; see run_services.h.
 #include "simulation/run_services.h"
 
+#include "host/position_update_inputs.h"
 #include "host/rotary_move_warning.h"
 #include "nc/nc_interpreter_hooks.h"
 #include "nc/nc_standard_hooks.h"
@@ -20,6 +21,7 @@ void reset_run_consumer_values() {
   w.over_stroke_axis = -1;
   w.previous_layout_pot = 0;
   w.layout_shift = 0;
+  g_position_update_inputs.tilted_plane_rotary_override = 0;
   reset_layout_pot_statuses();
 }
 

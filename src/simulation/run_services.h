@@ -10,6 +10,7 @@
 void prepare_run_services();
 
 // The interpreter reset's duty towards the run: the worker's over-stroke axis
-// and layout values and the layout pots' statuses go back to their start.
+// and layout values, the tilted-plane rotary override of the position update
+// and the layout pots' statuses go back to their start.
 // Never fails.
 void reset_run_consumer_values();

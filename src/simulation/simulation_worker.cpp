@@ -15,10 +15,7 @@
 #include "host/settings_values.h"
 #include "host/simulation_run_state.h"
 #include "host/tool_display_panel.h"
-#include "machine/current_tool.h"
-#include "machine/machine_definition.h"
 #include "machine/positions.h"
-#include "machine/tool_length_geometry.h"
 #include "machine/tool_table.h"
 #include "nc/config/controller_settings.h"
 #include "nc/nc_interpreter_reset.h"
@@ -27,18 +24,17 @@
 #include "nc/nc_move_queues.h"
 #include "nc/nc_program_source.h"
 #include "nc/nc_run_status.h"
-#include "nc/nc_scan_state.h"
 #include "nc/nc_stop_test.h"
 #include "simulation/cut_measures.h"
 #include "simulation/limit_report.h"
 #include "simulation/run_monitor_handshake.h"
 #include "simulation/run_records.h"
+#include "simulation/run_tool_change.h"
 #include "simulation/simulation_worker_calls.h"
 #include "simulation/simulation_worker_modes.h"
 #include "simulation/simulation_worker_pacing.h"
 #include "simulation/step_processing.h"
 #include "simulation/tool_length_report.h"
-#include "work_model/automatic_pitch.h"
 
 SimulationWorkerState g_simulation_worker_state;
 
@@ -93,69 +89,37 @@ void repaint_tool_panel_if_shown() {
 
 bool is_layout_pot(int32_t pot) { return pot >= 0 && pot < kLayoutPotCount && g_tool_layout.flags[pot] != 0; }
 
-void make_waiting_tool(int32_t pot) {
-  SimulationWorkerState& w = g_simulation_worker_state;
-  if (pot == w.waiting_pot) return;
-  w.waiting_pot = pot;
+void worker_waiting_tool_changed(int32_t) {
   if (display_on() && g_run_session_flags.tool_display_on.load()) {
     g_tool_display_panel.waiting_tool_state = 1;
     repaint_tool_display_panel();
   }
 }
 
-void change_to_tool(int32_t pot) {
+// Before a change: a layout pot remembers the previous pot (and asks for the
+// layout shift after pot 0 or another layout pot); the finished tool's line
+// of the tool-length report.
+void worker_before_tool_change(int32_t pot) {
   SimulationWorkerState& w = g_simulation_worker_state;
   if (is_layout_pot(pot)) {
     const int32_t previous = g_tool_table.current_pot.load();
     w.previous_layout_pot = previous;
     if (previous == 0 || is_layout_pot(previous)) w.layout_shift = 1;
   }
-  make_waiting_tool(pot);
   write_tool_length_line();
-  g_tool_table.current_pot = pot;
   reset_step_cut_state_after_tool_change();
-  select_tool_geometry(pot, g_pitch_settings.work_pitch);
-  repaint_tool_panel_if_shown();
 }
 
-void after_change_to_selected_tool() {
-  g_nc_modal_state.selected_tool = -1;
-  const ControllerSettings& c = g_controller_settings;
-  if (c.heidenhain_dialect || c.siemens_dialect) update_tool_base_point_offset();
-}
+void worker_after_tool_change(int32_t) { repaint_tool_panel_if_shown(); }
 
 // Step 5: the tool change by the machine's ATC TYPE.
 void apply_tool_change() {
-  NcModalState& m = g_nc_modal_state;
-  const int32_t selected = m.selected_tool;
-  if (selected < 0 || g_nc_move_queues.tool_change_count != 0) return;
-  const bool m6 = m.m_code == 6;
-  switch (g_machine_definition.atc_type) {
-    case kAtcWait2:
-      if (m6 && g_nc_scan_state.t_seen) {
-        const int32_t waiting = g_simulation_worker_state.waiting_pot;
-        if (waiting >= 0) change_to_tool(waiting);
-        make_waiting_tool(selected);
-      } else if (m6) {
-        change_to_tool(selected);
-        after_change_to_selected_tool();
-      } else {
-        make_waiting_tool(selected);
-      }
-      return;
-    case kAtcDirect:
-      change_to_tool(selected);
-      after_change_to_selected_tool();
-      return;
-    default:
-      if (m6) {
-        change_to_tool(selected);
-        after_change_to_selected_tool();
-      } else {
-        make_waiting_tool(selected);
-      }
-      return;
-  }
+  RunToolChangeActions actions;
+  actions.waiting_pot = &g_simulation_worker_state.waiting_pot;
+  actions.waiting_changed = &worker_waiting_tool_changed;
+  actions.before_change = &worker_before_tool_change;
+  actions.after_change = &worker_after_tool_change;
+  apply_run_tool_change(actions);
 }
 
 void begin_worker_run() {

@@ -16,8 +16,10 @@
 #include "nc/config/nc_records.h"
 #include "nc/nc_finish_move.h"
 #include "nc/nc_scan_state.h"
+#include "simulation/g49_kept_state.h"
 #include "simulation/simulation_worker.h"
 #include "simulation/simulation_worker_calls.h"
+#include "simulation/simulation_worker_mode_positions.h"
 
 namespace {
 
@@ -44,57 +46,17 @@ bool cancel_block() {
   return block_has_g_code(69) || (c.osp_dialect && block_has_g_code(126)) || block_has_g_code(255);
 }
 
-// Start and end of the move records = machine position - program origin.
-void rebuild_move_from_machine_position() {
-  double machine[kAxisCount];
-  get_machine_position(machine);
-  double program[kAxisCount];
-  for (int axis = 0; axis < kAxisCount; axis++) program[axis] = machine[axis] - g_program_origin.axes[axis];
-  copy_axes(program, g_nc_move.start);
-  copy_axes(program, g_nc_move.end);
-  copy_axes(program, g_nc_move_finished.start);
-  copy_axes(program, g_nc_move_finished.end);
-}
-
 void machine_positions_of_move_stay() {
   SimulationWorkerState& w = g_simulation_worker_state;
   get_machine_position(w.move_start_machine);
   get_machine_position(w.move_end_machine);
 }
 
-// The G49 kept state; returns true when the block is done.
-bool handle_g49_kept_state() {
-  NcModalState& m = g_nc_modal_state;
-  if (m.g49_kept_state == 2) {
-    m.g49_kept_state = 0;
-    return false;
-  }
-  if (m.g49_kept_state != 1) return false;
-  if (g_tilted_plane_state.state == 1) {
-    m.g49_kept_state = 0;
-    return true;
-  }
-  if (cancel_block()) {
-    m.g49_kept_state = 0;
-    return false;
-  }
-  rebuild_move_from_machine_position();
-  set_program_position(g_nc_move_finished.end);
-  machine_positions_of_move_stay();
-  m.g49_kept_state = 0;
-  return true;
-}
-
 // A cancel of a tilted plane without an active rotation: the move is rebuilt
-// from where the machine stands, the tool length taken off Z.
+// from where the machine stands, the tool length taken off along the tool
+// direction and the length offset off the move.
 void rebuild_after_plane_cancel() {
-  rebuild_move_from_machine_position();
-  const double length = g_tool_solid_mesh.gauge_length - static_cast<double>(g_current_tool.shift);
-  g_nc_move.end[2] -= length;
-  g_nc_move_finished.end[2] -= length;
-  g_nc_move.start[2] = g_nc_move.end[2];
-  g_nc_move_finished.start[2] = g_nc_move_finished.end[2];
-  set_program_position(g_nc_move_finished.end);
+  rebuild_move_after_plane_cancel();
   g_tilted_plane_state.frame_flag = 0;
   mark_scene_display_list(kFramesDisplayList);
   redraw_axis_labels(false);
@@ -122,6 +84,7 @@ bool handle_tcp_switch() {
     return false;
   }
   if (m.tcp_change_marker != 1) return false;
+  take_table_axes_out_at_tcp_on();
   worker_tool_tip_to_program_position();
   double program[kAxisCount];
   get_program_position(program);
@@ -152,13 +115,7 @@ void polar_switched_on() {
 
 void polar_switched_off() {
   g_nc_modal_state.polar_change_code = 0;
-  double converted[kAxisCount];
-  polar_to_radius_angle(g_nc_move.end, 1, converted);
-  copy_axes(converted, g_nc_move.start);
-  copy_axes(converted, g_nc_move.end);
-  copy_axes(converted, g_nc_move_finished.start);
-  copy_axes(converted, g_nc_move_finished.end);
-  set_program_position(converted);
+  convert_move_at_polar_off();
   redraw_axis_labels(true);
 }
 
@@ -234,7 +191,7 @@ int apply_worker_mode_blocks() {
     const bool arc = type == kMotionClockwiseArc || type == kMotionCounterClockwiseArc;
     if ((straight && !g_nc_move.move_valid) || (arc && g_nc_move.arc_length == 0.0)) return kModeBlockNextBlock;
   }
-  if (handle_g49_kept_state()) return kModeBlockNextBlock;
+  if (resolve_g49_kept_state(&machine_positions_of_move_stay)) return kModeBlockNextBlock;
   w.start_rotary_radii[0] = w.end_rotary_radii[0];
   w.start_rotary_radii[1] = w.end_rotary_radii[1];
   if (cancel_block() && !rotation_active()) {
@@ -262,5 +219,6 @@ int apply_worker_mode_blocks() {
   }
   const bool interpolating = m.polar_interpolation || m.cylindrical_interpolation;
   if ((interpolating && !g_nc_move.move_valid) || plane_selection_only()) return kModeBlockNextBlock;
+  apply_heidenhain_plane_rotary_override();
   return kModeBlockSteps;
 }

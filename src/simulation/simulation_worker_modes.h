@@ -19,6 +19,7 @@ inline constexpr int kModeBlockSteps = 1;      // the block was finished: hand i
 // finish_block_position with the layout shift (a rapid whose start moves by
 // the current pot's layout position minus the previous pot's); then the
 // tool-centre-point, polar and cylindrical switches and the blocks that only
-// select a plane. Returns kModeBlockSteps or kModeBlockNextBlock. Never
-// fails.
+// select a plane; last, for a moving block under a HEIDENHAIN tilted frame,
+// the rotary override of the position update. Returns kModeBlockSteps or
+// kModeBlockNextBlock. Never fails.
 int apply_worker_mode_blocks();

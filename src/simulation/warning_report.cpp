@@ -48,16 +48,21 @@ void append_rotary_move_warning(double a1, double b1, double a2, double b2) {
   files.warning_count++;
 }
 
+int warning_file_due_to_show() {
+  const SimulationOutputFiles& files = g_simulation_output_files;
+  const RunSessionFlags& session = g_run_session_flags;
+  if (!files.warning_file || files.warning_count <= 0) return 0;
+  return !session.no_display.load() && !session.log_mode.load() && !session.batch_mode.load() ? 1 : 0;
+}
+
 int close_warning_file() {
   SimulationOutputFiles& files = g_simulation_output_files;
-  const int32_t warnings = files.warning_count;
+  const bool show = warning_file_due_to_show() != 0;
   files.warning_count = 0;
   if (!files.warning_file) return 0;
   const int result = std::fclose(files.warning_file) == 0 ? 1 : -1;
   files.warning_file = nullptr;
-  const RunSessionFlags& session = g_run_session_flags;
-  if (warnings > 0 && !session.no_display.load() && !session.log_mode.load() && !session.batch_mode.load())
-    open_in_shell(files.warning_file_name.c_str());
+  if (show) open_in_shell(files.warning_file_name.c_str());
   files.warning_file_name.clear();
   return result;
 }

@@ -28,6 +28,11 @@ int open_warning_file();
 // cannot be opened. Never fails.
 void append_rotary_move_warning(double a1, double b1, double a2, double b2);
 
+// 1 when the warning file is open, holds warnings and a display exists
+// outside log and batch mode: close_warning_file will open it in the shell.
+// 0 otherwise. Changes nothing.
+int warning_file_due_to_show();
+
 // The end of a run: closes the warning file and, when it holds warnings and
 // a display exists outside log and batch mode, opens it in the shell; the
 // count and name are reset. Returns 1 when a file was closed, 0 when none was
