@@ -2,12 +2,27 @@
 // gives no block total. Stateless.
 #include "host/nc_file_progress.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "host/progress.h"
 #include "host/reader_plugin.h"
+#include "host/settings_values.h"
 
 int nc_file_progress_shown() {
   if (active_reader_plugin_index() == kBuiltInNcReading) return 1;
   return reader_plugin_has_total_block() ? 1 : 0;
+}
+
+int begin_progress_for_nc_file(const char* caption_japanese, const char* caption_english) {
+  if (active_reader_plugin_index() != kBuiltInNcReading) return 0;
+  std::error_code error;
+  const std::string& path = g_file_names.nc_program;
+  const auto size = std::filesystem::file_size(path, error);
+  begin_progress(0, error ? 1 : static_cast<int64_t>(size), path.c_str(), 1.0, caption_japanese, caption_english);
+  return 1;
 }
 
 int update_progress_if_no_plugin() {

@@ -8,6 +8,13 @@
 // reader plug-in with a block total. 0 otherwise.
 int nc_file_progress_shown();
 
+// Begins the main progress over the NC program (g_file_names.nc_program) with
+// the caption's Japanese and English twins: its byte count with the built-in
+// reading (a file that cannot be measured counts 1). Nothing while a reader
+// plug-in delivers the program. Returns 1 when the progress began, 0 when not.
+// Never fails.
+int begin_progress_for_nc_file(const char* caption_japanese, const char* caption_english);
+
 // update_progress_display(0) when nc_file_progress_shown(). Returns 1 when the
 // display was asked, 0 when a plug-in without a block total is active
 // (nothing done). Never fails.

@@ -5,7 +5,6 @@
 #include "simulation/nc_check_run.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <system_error>
 
 #include "host/nc_file_progress.h"
@@ -110,12 +109,6 @@ void clear_figures() {
   g_check_run_figures.tool_pots[0] = g_tool_table.current_pot.load();
 }
 
-int64_t nc_file_size() {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(g_file_names.nc_program, error);
-  return error ? 0 : static_cast<int64_t>(size);
-}
-
 bool open_source() {
   if (active_reader_plugin_index() != kBuiltInNcReading) {
     open_reader_plugin_source(g_file_names.nc_program.c_str());
@@ -210,7 +203,7 @@ void run_nc_program_check() {
   fill_standard_nc_hooks(&hooks);
   hooks.reset_consumer_values = saved.hooks->reset_consumer_values;
   install_nc_interpreter_hooks(&hooks);
-  begin_progress(0, nc_file_size(), g_file_names.nc_program.c_str(), 1.0, kCaptionJapanese, kCaptionEnglish);
+  begin_progress_for_nc_file(kCaptionJapanese, kCaptionEnglish);
   clear_figures();
   reset_interpreter_state();
   g_nc_modal_state.code_usage_recording = 1;

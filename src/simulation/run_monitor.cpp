@@ -215,6 +215,7 @@ void end_cutting_run() {
   reset_interpreter_state();
   restore_view_after_abort();
   close_interference_log();
+  end_progress_if_no_plugin();
   enable_menus_after_run();
   update_status_bar();
   run.run_mode = kRunModeIdle;
@@ -264,6 +265,7 @@ int start_cutting_run(int32_t run_mode) {
   run.abort_request = 0;
   run.block_held = 0;
   push_work_history_for_run();
+  begin_progress_for_nc_file("切削", "Cutting");
   open_tool_length_report(run_mode);
   reset_simulation_worker_state();
   monitor.frames_shown = 0;
@@ -279,6 +281,7 @@ int start_cutting_run(int32_t run_mode) {
     monitor.active = 0;
     run.run_mode = kRunModeIdle;
     close_tool_length_report();
+    end_progress_if_no_plugin();
     return -2;
   }
   return 1;

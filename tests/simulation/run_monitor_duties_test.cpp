@@ -38,9 +38,21 @@ const RunShellServices kRecordingShell = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
+std::vector<std::string> g_progress_calls;
+
 const ProgressServices kCountingProgress = {
-    nullptr, nullptr, [](int32_t) { g_main_updates++; }, nullptr, nullptr, nullptr, [] { g_sub_updates++; },
-    nullptr, nullptr,
+    [](int32_t, int64_t total, const char*, double, const char* caption_ja, const char* caption_en) {
+      g_progress_calls.push_back(std::string("begin ") + caption_ja + " " + caption_en + " " +
+                                 std::to_string(total));
+    },
+    nullptr,
+    [](int32_t) { g_main_updates++; },
+    [] { g_progress_calls.push_back("end"); },
+    nullptr,
+    nullptr,
+    [] { g_sub_updates++; },
+    nullptr,
+    nullptr,
 };
 
 void record_pause(int32_t milliseconds) { g_pauses.push_back(milliseconds); }
@@ -154,6 +166,17 @@ TEST_F(RunMonitorDutiesTest, EachTickRefreshesTheProgressOfTheCallDepth) {
     EXPECT_EQ(g_main_updates, 2 * c.main_updates) << c.what;
     EXPECT_EQ(g_sub_updates, 2 * c.sub_updates) << c.what;
   }
+}
+
+// A run shows the progress over the NC file's bytes from its start to its
+// end, with the run's caption.
+TEST_F(RunMonitorDutiesTest, ARunShowsTheProgressOverTheNcFile) {
+  g_progress_calls.clear();
+  const std::string program = "G01 X5. F100.\nM30\n";
+  ASSERT_TRUE(run(program));
+  ASSERT_EQ(g_progress_calls.size(), 2u);
+  EXPECT_EQ(g_progress_calls[0], "begin 切削 Cutting " + std::to_string(program.size()));
+  EXPECT_EQ(g_progress_calls[1], "end");
 }
 
 struct SoundCase {
