@@ -19,25 +19,31 @@ void copy5(double* to, const double* from) {
   for (int k = 0; k < kAxisCount; k++) to[k] = from[k];
 }
 
+// The path fields that an element snapshot and the move record share, from
+// `from` to `to` (either way round).
+template <typename From, typename To>
+void copy_path_fields(const From& from, To& to) {
+  to.motion_type = from.motion_type;
+  copy5(to.start, from.start);
+  copy5(to.end, from.end);
+  copy3(to.arc_centre, from.arc_centre);
+  to.start_radius = from.start_radius;
+  to.end_radius = from.end_radius;
+  copy3(to.start_unit_vector, from.start_unit_vector);
+  copy3(to.end_unit_vector, from.end_unit_vector);
+  copy3(to.arc_axis, from.arc_axis);
+  copy3(to.arc_binormal, from.arc_binormal);
+  to.helix_height = from.helix_height;
+  to.sweep = from.sweep;
+  to.arc_length = from.arc_length;
+  to.feed = from.feed;
+  copy3(to.tool_vector_start, from.tool_vector_start);
+  copy3(to.tool_vector_end, from.tool_vector_end);
+  copy3(to.tool_vector_delta, from.tool_vector_delta);
+}
+
 void set_move_from(const ElementSnapshot& data) {
-  NcMove& move = g_nc_move;
-  move.motion_type = data.motion_type;
-  copy5(move.start, data.start);
-  copy5(move.end, data.end);
-  copy3(move.arc_centre, data.arc_centre);
-  move.start_radius = data.start_radius;
-  move.end_radius = data.end_radius;
-  copy3(move.start_unit_vector, data.start_unit_vector);
-  copy3(move.end_unit_vector, data.end_unit_vector);
-  copy3(move.arc_axis, data.arc_axis);
-  copy3(move.arc_binormal, data.arc_binormal);
-  move.helix_height = data.helix_height;
-  move.sweep = data.sweep;
-  move.arc_length = data.arc_length;
-  move.feed = data.feed;
-  copy3(move.tool_vector_start, data.tool_vector_start);
-  copy3(move.tool_vector_end, data.tool_vector_end);
-  copy3(move.tool_vector_delta, data.tool_vector_delta);
+  copy_path_fields(data, g_nc_move);
   g_nc_modal_state.cutting_state = data.cutting_state;
 }
 
@@ -60,25 +66,8 @@ void set_offset_fields_from(const ElementSnapshot& offset) {
 int32_t compensation_line_number() { return current_call_level_line_number(); }
 
 ElementSnapshot snapshot_of_current_move() {
-  const NcMove& move = g_nc_move;
   ElementSnapshot data;
-  data.motion_type = move.motion_type;
-  copy5(data.start, move.start);
-  copy5(data.end, move.end);
-  copy3(data.arc_centre, move.arc_centre);
-  data.start_radius = move.start_radius;
-  data.end_radius = move.end_radius;
-  copy3(data.start_unit_vector, move.start_unit_vector);
-  copy3(data.end_unit_vector, move.end_unit_vector);
-  copy3(data.arc_axis, move.arc_axis);
-  copy3(data.arc_binormal, move.arc_binormal);
-  data.helix_height = move.helix_height;
-  data.sweep = move.sweep;
-  data.arc_length = move.arc_length;
-  data.feed = move.feed;
-  copy3(data.tool_vector_start, move.tool_vector_start);
-  copy3(data.tool_vector_end, move.tool_vector_end);
-  copy3(data.tool_vector_delta, move.tool_vector_delta);
+  copy_path_fields(g_nc_move, data);
   data.wire_taper_angle = g_nc_modal_state.wire_taper_angle;
   data.cutting_state = g_nc_modal_state.cutting_state;
   data.line_number = compensation_line_number();

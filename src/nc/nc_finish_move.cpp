@@ -8,6 +8,7 @@
 #include "nc/nc_display_refresh.h"
 #include "nc/nc_scan_state.h"
 #include "nc/nc_transforms.h"
+#include "work_model/geometry.h"
 
 namespace {
 
@@ -60,15 +61,6 @@ void turn_vector(double* v, const CoordinateRotation& entry) {
   v[w] = y * entry.cosine + x * entry.sine;
 }
 
-void cross(const double* a, const double* b, double* out) {
-  double x = a[1] * b[2] - a[2] * b[1];
-  double y = a[2] * b[0] - a[0] * b[2];
-  double z = a[0] * b[1] - a[1] * b[0];
-  out[0] = x;
-  out[1] = y;
-  out[2] = z;
-}
-
 void rotate_finished_move(bool arc) {
   const CoordinateRotationList& rotations = g_coordinate_rotation_list;
   NcMove& move = g_nc_move;
@@ -82,7 +74,7 @@ void rotate_finished_move(bool arc) {
     rotate_point_in_plane(g_nc_move_finished.arc_centre, entry.axes, entry.cosine, entry.sine, centre);
     turn_vector(move.start_unit_vector, entry);
     turn_vector(move.arc_axis, entry);
-    cross(move.arc_axis, move.start_unit_vector, move.arc_binormal);
+    vec3_cross(move.arc_axis, move.start_unit_vector, move.arc_binormal);
   }
 }
 

@@ -79,14 +79,20 @@ double covered_at(const RapidAxisProfile& p, double t) {
   return p.distance - a * left * left / 2.0;
 }
 
-int plan_asynchronous(const double* start, const double* end, RapidMoveProfile* plan) {
-  double d[kRapidProfileAxisCount];
+// Writes each axis' travel |end - start| into `d` and returns how many axes
+// move.
+int axis_travels(const double* start, const double* end, double* d) {
   int moving = 0;
   for (int axis = 0; axis < kRapidProfileAxisCount; axis++) {
     d[axis] = std::fabs(end[axis] - start[axis]);
     if (d[axis] != 0.0) moving++;
   }
-  if (moving < 2) return 0;
+  return moving;
+}
+
+int plan_asynchronous(const double* start, const double* end, RapidMoveProfile* plan) {
+  double d[kRapidProfileAxisCount];
+  if (axis_travels(start, end, d) < 2) return 0;
   if (asynchronous_path_straight(d)) return 0;
   int longest = 0;
   for (int axis = 0; axis < kRapidProfileAxisCount; axis++) {
@@ -105,12 +111,7 @@ int plan_asynchronous(const double* start, const double* end, RapidMoveProfile* 
 
 int plan_equal_speed(const double* start, const double* end, RapidMoveProfile* plan) {
   double d[kRapidProfileAxisCount];
-  int moving = 0;
-  for (int axis = 0; axis < kRapidProfileAxisCount; axis++) {
-    d[axis] = std::fabs(end[axis] - start[axis]);
-    if (d[axis] != 0.0) moving++;
-  }
-  if (moving < 2) return 0;
+  if (axis_travels(start, end, d) < 2) return 0;
   double sorted[kRapidProfileAxisCount] = {d[0], d[1], d[2]};
   std::sort(sorted, sorted + kRapidProfileAxisCount);
   double steps[kRapidProfileAxisCount] = {sorted[0], sorted[1] - sorted[0], sorted[2] - sorted[1]};

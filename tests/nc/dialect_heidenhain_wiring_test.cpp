@@ -1,16 +1,14 @@
 // HEIDENHAIN cycles 200 and 203 with their Q parameters and RL with the
-// TOOL CALL DR value, run through the consumer protocol with the dialect
-// statements, the canned cycles and the cutter radius compensation
-// installed. Every expected row is worked out by hand.
+// TOOL CALL DR value, run through the consumer protocol with the standard
+// hook record (dialect statements, canned cycles, cutter radius
+// compensation) installed. Every expected row is worked out by hand.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "nc/nc_canned_cycle.h"
-#include "nc/nc_cutter_compensation.h"
-#include "nc/nc_cutter_compensation_snapshots.h"
-#include "nc/nc_dialect_words.h"
+#include "nc/nc_interpreter_hooks.h"
+#include "nc/nc_standard_hooks.h"
 #include "program_fixture.h"
 
 namespace {
@@ -26,12 +24,7 @@ class HeidenhainWiringTest : public ProgramTest {
     s.tcl_coordinate = 1;
     s.eor = ' ';
     s.decimal_point_mode = kDecimalPointNormal;
-    hooks.scan_dialect_word = scan_dialect_word;
-    hooks.expand_drilling_cycle = expand_drilling_cycle;
-    hooks.start_compensation = start_compensation;
-    hooks.continue_compensation = continue_compensation;
-    hooks.cancel_compensation = cancel_compensation;
-    hooks.save_compensation_block_state = save_block_state;
+    fill_standard_nc_hooks(&hooks);
     install_nc_interpreter_hooks(&hooks);
   }
 

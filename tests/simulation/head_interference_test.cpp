@@ -19,6 +19,7 @@
 #include "simulation/alarm_evaluation.h"
 #include "simulation/alarm_flags.h"
 #include "simulation/head_interference_work.h"
+#include "interference_scene_fixture.h"
 #include "simulation_test_support.h"
 #include "work_model/box_cylinder_works.h"
 #include "work_model/geometry.h"
@@ -26,46 +27,21 @@
 
 namespace {
 
-using part_mesh_test::box_faces;
 using part_mesh_test::triangle;
 
 constexpr double kOpen = 1e11;
 
-void box_of(const std::vector<StlFacet>& facets, double* min, double* max) {
-  for (int axis = 0; axis < 3; axis++) min[axis] = 1e12, max[axis] = -1e12;
-  for (const StlFacet& f : facets)
-    for (int v = 0; v < 3; v++)
-      for (int axis = 0; axis < 3; axis++) {
-        min[axis] = std::min(min[axis], f.vertices[3 * v + axis]);
-        max[axis] = std::max(max[axis], f.vertices[3 * v + axis]);
-      }
-}
-
-PartMesh part_of(const std::vector<StlFacet>& facets) {
-  PartMesh mesh;
-  mesh.triangles = facets;
-  box_of(facets, mesh.box_min, mesh.box_max);
-  EXPECT_EQ(prepare_part_mesh(&mesh), 1);
-  return mesh;
-}
+using interference_scene::head_of;
+using interference_scene::part_of;
 
 PartMesh box_part(double x0, double y0, double z0, double x1, double y1, double z1) {
   const double lo[3] = {x0, y0, z0}, hi[3] = {x1, y1, z1};
-  return part_of(box_faces(lo, hi));
-}
-
-HeadMesh head_of(const std::vector<StlFacet>& facets) {
-  HeadMesh mesh;
-  mesh.triangles = facets;
-  mesh.triangle_count = static_cast<int32_t>(facets.size());
-  box_of(facets, mesh.box_min, mesh.box_max);
-  make_box_corners(mesh.box_min, mesh.box_max, mesh.box_corners);
-  return mesh;
+  return interference_scene::box_part(lo, hi);
 }
 
 HeadMesh box_head(double x0, double y0, double z0, double x1, double y1, double z1) {
   const double lo[3] = {x0, y0, z0}, hi[3] = {x1, y1, z1};
-  return head_of(box_faces(lo, hi));
+  return interference_scene::box_head(lo, hi);
 }
 
 // An arm of the head along +Y from the gauge point, 2 thick, 20 long.

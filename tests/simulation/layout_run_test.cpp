@@ -30,15 +30,6 @@ class LayoutRunTest : public StepProcessingTest {
     StepProcessingTest::TearDown();
   }
 
-  void define_pot(int32_t pot, const std::string& content) {
-    g_tool_table.shapes[pot] = ToolShape{};
-    g_tool_table.lengths[pot] = ToolLengthRecord{};
-    g_tool_table.arbors[pot] = ArborRecord{};
-    g_tool_table.shapes[pot].defined = 1;
-    const std::string line = content + "\n";
-    ASSERT_EQ(read_pot_content(line.c_str(), 0, pot, nullptr), 1);
-  }
-
   static void add_layout_pot(int32_t pot, double x, double y, double z) {
     g_tool_layout.flags[pot] = 1;
     g_tool_layout.positions[pot][0] = x;

@@ -77,15 +77,6 @@ class NcCheckRunTest : public StepProcessingTest {
     StepProcessingTest::TearDown();
   }
 
-  void define_pot(int32_t pot, const std::string& content) {
-    g_tool_table.shapes[pot] = ToolShape{};
-    g_tool_table.lengths[pot] = ToolLengthRecord{};
-    g_tool_table.arbors[pot] = ArborRecord{};
-    g_tool_table.shapes[pot].defined = 1;
-    const std::string line = content + "\n";
-    ASSERT_EQ(read_pot_content(line.c_str(), 0, pot, nullptr), 1);
-  }
-
   // Runs the check over `program` from the program zero with the check-run
   // mark set, as the main window does.
   void check(const std::string& program) {

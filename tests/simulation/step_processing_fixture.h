@@ -88,14 +88,19 @@ class StepProcessingTest : public ProgramTest {
     ProgramTest::TearDown();
   }
 
+  // Pot `pot` holds the tool of the pot line `content`.
+  void define_pot(int32_t pot, const std::string& content) {
+    g_tool_table.shapes[pot] = ToolShape{};
+    g_tool_table.lengths[pot] = ToolLengthRecord{};
+    g_tool_table.arbors[pot] = ArborRecord{};
+    g_tool_table.shapes[pot].defined = 1;
+    const std::string line = content + "\n";
+    ASSERT_EQ(read_pot_content(line.c_str(), 0, pot, nullptr), 1);
+  }
+
   // Pot 1 holds the tool of the pot line `content` and is selected.
   void define_tool(const std::string& content) {
-    g_tool_table.shapes[1] = ToolShape{};
-    g_tool_table.lengths[1] = ToolLengthRecord{};
-    g_tool_table.arbors[1] = ArborRecord{};
-    g_tool_table.shapes[1].defined = 1;
-    const std::string line = content + "\n";
-    ASSERT_EQ(read_pot_content(line.c_str(), 0, 1, nullptr), 1);
+    define_pot(1, content);
     g_tool_table.current_pot = 1;
     ASSERT_EQ(select_tool_geometry(1, g_pitch_settings.work_pitch), 1);
   }

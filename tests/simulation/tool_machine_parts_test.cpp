@@ -20,6 +20,7 @@
 #include "machine/tool_solid_mesh.h"
 #include "simulation/alarm_evaluation.h"
 #include "simulation/alarm_flags.h"
+#include "interference_scene_fixture.h"
 #include "simulation_test_support.h"
 #include "work_files/stl/triangle_box_bounds.h"
 #include "work_model/geometry.h"
@@ -27,44 +28,13 @@
 namespace {
 
 constexpr double kOpen = 1e11;
-constexpr double kGauge = 100.0;
 
 PartMesh box_part(double x0, double y0, double z0, double x1, double y1, double z1) {
   const double lo[3] = {x0, y0, z0}, hi[3] = {x1, y1, z1};
-  PartMesh mesh;
-  mesh.triangles = part_mesh_test::box_faces(lo, hi);
-  for (int axis = 0; axis < 3; axis++) mesh.box_min[axis] = lo[axis], mesh.box_max[axis] = hi[axis];
-  EXPECT_EQ(prepare_part_mesh(&mesh), 1);
-  return mesh;
+  return interference_scene::box_part(lo, hi);
 }
 
-// The profile: tip centre, the bottom edge (r 5), the top of the cutting
-// part (r 5 at 30), then the holder (r 10 from 30 to 60).
-void build_stepped_tool() {
-  ToolSolidMesh& mesh = g_tool_solid_mesh;
-  mesh = ToolSolidMesh{};
-  const double radius[5] = {0, 5, 5, 10, 10}, height[5] = {0, 0, 30, 30, 60};
-  mesh.ring_points.assign(kToolRingTableSize, 0.0);
-  mesh.placed_points.assign(kToolRingTableSize, 0.0);
-  for (int i = 0; i < 5; i++) {
-    for (int j = 0; j < kToolRingPointCount; j++) {
-      double angle = j * 3.141592653589793 / 18;
-      double* p = &mesh.ring_points[3 * (kToolRingPointCount * i + j)];
-      p[0] = j == 0 ? radius[i] : radius[i] * std::cos(angle);
-      p[1] = j == 0 ? 0.0 : radius[i] * std::sin(angle);
-      p[2] = height[i];
-    }
-  }
-  mesh.tilted_points = mesh.ring_points;
-  mesh.tool_count = 3;
-  mesh.full_count = 5;
-  mesh.gauge_length = kGauge;
-  points_box_bounds(mesh.ring_points.data(), 4 * kToolRingPointCount, mesh.tool_box_min, mesh.tool_box_max);
-  make_box_corners(mesh.tool_box_min, mesh.tool_box_max, mesh.tool_box_corners);
-  points_box_bounds(&mesh.ring_points[3 * 3 * kToolRingPointCount], 2 * kToolRingPointCount, mesh.holder_box_min,
-                    mesh.holder_box_max);
-  make_box_corners(mesh.holder_box_min, mesh.holder_box_max, mesh.holder_box_corners);
-}
+using interference_scene::build_stepped_tool;
 
 class ToolMachinePartsTest : public AlarmStateTest {
  protected:

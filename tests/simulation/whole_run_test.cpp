@@ -35,15 +35,6 @@ class WholeRunTest : public StepProcessingTest {
     StepProcessingTest::TearDown();
   }
 
-  void define_pot(int32_t pot, const std::string& content) {
-    g_tool_table.shapes[pot] = ToolShape{};
-    g_tool_table.lengths[pot] = ToolLengthRecord{};
-    g_tool_table.arbors[pot] = ArborRecord{};
-    g_tool_table.shapes[pot].defined = 1;
-    const std::string line = content + "\n";
-    ASSERT_EQ(read_pot_content(line.c_str(), 0, pot, nullptr), 1);
-  }
-
   // Starts a cut-and-show-result run of `program` and ticks the monitor until
   // the run has ended. Returns false when it did not end in time.
   bool run_whole_program(const std::string& program) {
