@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up, then builds and runs every test twice: a release build and
-# a build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets everything up, then builds and runs every test in a release build and in
+# a build under AddressSanitizer and UndefinedBehaviorSanitizer; each build's
+# suite then runs once more in a shuffled order, twice over, so that a test
+# that depends on another's leftovers fails (gtest prints the seed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -13,4 +15,9 @@ echo "== release tests"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 echo "== sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+echo "== release tests, shuffled and repeated"
+GTEST_SHUFFLE=1 GTEST_REPEAT=2 ctest --test-dir build/release --output-on-failure -j "$jobs"
+echo "== sanitizer tests, shuffled and repeated"
+GTEST_SHUFFLE=1 GTEST_REPEAT=2 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"

@@ -3,3 +3,7 @@
 #include "host/position_update_inputs.h"
 
 PositionUpdateInputs g_position_update_inputs;
+
+void reset_position_update_inputs() {
+  g_position_update_inputs = PositionUpdateInputs{};
+}

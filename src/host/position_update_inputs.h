@@ -28,3 +28,6 @@ struct PositionUpdateInputs {
 };
 
 extern PositionUpdateInputs g_position_update_inputs;
+
+// Gives `g_position_update_inputs` its start values. Never fails.
+void reset_position_update_inputs();

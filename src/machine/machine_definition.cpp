@@ -264,3 +264,8 @@ int check_model_file_readable(const char* path) {
   show_message(path, kModelFileUnreadableCaption);
   return 0;
 }
+
+void reset_machine_definition() {
+  g_machine_definition = MachineDefinition{};
+  g_machine_file_state = MachineFileState{};
+}

@@ -186,6 +186,10 @@ inline constexpr const char* kDriveLetterCaption = "Drive letters are not suppor
 // read until then, or the other lines, are applied and derived).
 int read_machine_definition(int32_t reset_vices);
 
+// Gives `g_machine_definition` and `g_machine_file_state` their start values
+// (the defaults, file not read), as before the first read. Never fails.
+void reset_machine_definition();
+
 // Returns 1 when the file `path` names opens for reading (it is closed
 // again); otherwise shows a message with the path as text and
 // kModelFileUnreadableCaption as caption, and returns 0.

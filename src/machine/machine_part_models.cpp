@@ -46,3 +46,7 @@ void clear_machine_model_names(int32_t reset_vices) {
   m.vice_model_count = 0;
   m.vice_offset_count = 0;
 }
+
+void reset_machine_part_models() {
+  g_machine_part_models = MachinePartModels{};
+}

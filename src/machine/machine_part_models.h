@@ -76,3 +76,7 @@ extern MachinePartModels g_machine_part_models;
 // names. Otherwise clears the chosen flag, the vice names, both vice counts
 // and every other name and offset. Never fails.
 void clear_machine_model_names(int32_t reset_vices);
+
+// Gives `g_machine_part_models` its start value (no names, offsets, vices or
+// slides), as before the first machine definition read. Never fails.
+void reset_machine_part_models();

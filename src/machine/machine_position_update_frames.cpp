@@ -139,3 +139,8 @@ void tilted_plane_normal(double* normal) {
   if (frames.current.rotated) multiply_by_columns(frames.current.rotation, n, n);
   normal[0] = n[0], normal[1] = n[1], normal[2] = n[2];
 }
+
+void reset_tool_centre_point_rotation() {
+  g_tcp_rotary_base = TcpRotaryBase{};
+  g_tcp_table_rotation = TcpTableRotation{};
+}

@@ -34,6 +34,11 @@ extern TcpTableRotation g_tcp_table_rotation;
 // that of the origin's rotary values (none when both are 0). Never fails.
 void start_tool_centre_point_rotation(const double* program);
 
+// Gives both tool centre point records their start values (no base angles,
+// no rotation), as before tool centre point control was first switched on.
+// Never fails.
+void reset_tool_centre_point_rotation();
+
 // Turns `p` (three doubles, in place) by the table rotation, plain rotations
 // about the table axes: TABLE p' = TP + R1t(TO' + R2t(p - TP - TO')), TO' =
 // TO in the plane rotary 2 turns; MIX p' = p turned by R2t about TP in that

@@ -2,3 +2,7 @@
 #include "machine/tool_solid_mesh.h"
 
 ToolSolidMesh g_tool_solid_mesh;
+
+void reset_tool_solid_mesh() {
+  g_tool_solid_mesh = ToolSolidMesh{};
+}

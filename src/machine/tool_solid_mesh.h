@@ -43,3 +43,7 @@ struct ToolSolidMesh {
 };
 
 extern ToolSolidMesh g_tool_solid_mesh;
+
+// Gives `g_tool_solid_mesh` its start value (no profile, rings or boxes,
+// heights 0) and releases what it held. Never fails.
+void reset_tool_solid_mesh();

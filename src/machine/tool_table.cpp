@@ -519,3 +519,7 @@ int read_tool_table() {
   finish_read(&context);
   return context.out_of_memory ? -3 : 1;
 }
+
+void reset_tool_layout() {
+  g_tool_layout = ToolLayout{};
+}

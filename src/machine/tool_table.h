@@ -83,6 +83,9 @@ int alloc_tool_table();
 // (pot_count 0). Never fails.
 void free_tool_table();
 
+// Gives `g_tool_layout` its start value: no layout pot. Never fails.
+void reset_tool_layout();
+
 // Reads the tool table file named in the file names: resets every pot, the
 // layout and the table-wide values, records the file time, reads the
 // initial-pot line, the arbor in force, the MAGAZINE lines and their pot

@@ -10,8 +10,8 @@
 
 #include "host/check_modes.h"
 #include "host/logged_alarm_kinds.h"
-#include "host/run_session_flags.h"
 #include "host/run_shell_services.h"
+#include "host/run_watch_flags.h"
 #include "host/settings_values.h"
 #include "host/simulation_output_files.h"
 #include "host/simulation_run_state.h"
@@ -189,7 +189,7 @@ bool any_pause_mode_hit() {
   return false;
 }
 
-bool have_display() { return g_run_session_flags.no_display.load() == 0; }
+bool have_display() { return g_run_watch_flags.no_display.load() == 0; }
 
 void set_status_label(const std::string& label) {
   std::lock_guard<std::mutex> lock(g_status_label_mutex);
@@ -206,7 +206,7 @@ void finish_pause() {
   alarm_kind_label(&label);
   set_status_label(label);
   clear_logged_alarm_kinds();
-  if (g_run_session_flags.tool_display_on.load() && have_display()) {
+  if (g_run_watch_flags.tool_display_on.load() && have_display()) {
     repaint_tool_display_panel();
     g_tool_display_panel.waiting_tool_state = 1;
   }
@@ -350,7 +350,7 @@ int close_interference_log() {
   if (files.interference_log) {
     result = std::fclose(files.interference_log) == 0 ? 1 : -1;
     files.interference_log = nullptr;
-    if (have_display() && !g_run_session_flags.no_result_files.load())
+    if (have_display() && !g_run_watch_flags.no_result_files.load())
       open_in_shell(files.interference2_mode ? kInterference2FileName : kInterferenceFileName);
   }
   files.interference2_mode = 0;

@@ -5,8 +5,8 @@
 #include <new>
 #include <string>
 
-#include "host/run_session_flags.h"
 #include "host/run_shell_services.h"
+#include "host/run_watch_flags.h"
 #include "host/simulation_output_files.h"
 #include "machine/tool_table.h"
 #include "nc/config/nc_program_store.h"
@@ -77,8 +77,8 @@ int close_limit_file() {
   if (!files.limit_file) return 0;
   const int result = std::fclose(files.limit_file) == 0 ? 1 : -1;
   files.limit_file = nullptr;
-  const RunSessionFlags& session = g_run_session_flags;
-  if (lines <= 0 || session.no_display.load() || session.log_mode.load() || session.batch_mode.load()) return result;
+  const RunWatchFlags& watch = g_run_watch_flags;
+  if (lines <= 0 || watch.no_display.load() || watch.log_mode.load() || watch.batch_mode.load()) return result;
   if (kind == kLimitFileLimitp) {
     open_in_shell(kLimitpFileName);
   } else if (feed_limit_mode(g_tool_table.current_pot.load()) == kFeedLimitSP) {

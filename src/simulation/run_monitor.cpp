@@ -20,9 +20,9 @@
 #include "host/panel_services.h"
 #include "host/progress.h"
 #include "host/run_log.h"
-#include "host/run_session_flags.h"
 #include "host/run_shell_services.h"
 #include "host/run_stop_flags.h"
+#include "host/run_watch_flags.h"
 #include "host/settings_values.h"
 #include "host/shell_status_services.h"
 #include "host/simulation_output_files.h"
@@ -106,7 +106,7 @@ void update_run_progress() {
   if (depth == 1) update_sub_progress_display();
 }
 
-bool log_mode() { return g_run_session_flags.log_mode.load() != 0; }
+bool log_mode() { return g_run_watch_flags.log_mode.load() != 0; }
 
 void join_worker() {
   if (g_worker_thread.joinable()) g_worker_thread.join();

@@ -9,9 +9,9 @@
 #include "host/logged_alarm_kinds.h"
 #include "host/nc_cell_display.h"
 #include "host/reader_plugin.h"
-#include "host/run_session_flags.h"
 #include "host/run_shell_services.h"
 #include "host/run_stop_flags.h"
+#include "host/run_watch_flags.h"
 #include "host/settings_values.h"
 #include "host/simulation_run_state.h"
 #include "host/tool_display_panel.h"
@@ -84,13 +84,13 @@ int next_block_move() {
 }
 
 void repaint_tool_panel_if_shown() {
-  if (display_on() && g_run_session_flags.tool_display_on.load()) repaint_tool_display_panel();
+  if (display_on() && g_run_watch_flags.tool_display_on.load()) repaint_tool_display_panel();
 }
 
 bool is_layout_pot(int32_t pot) { return pot >= 0 && pot < kLayoutPotCount && g_tool_layout.flags[pot] != 0; }
 
 void worker_waiting_tool_changed(int32_t) {
-  if (display_on() && g_run_session_flags.tool_display_on.load()) {
+  if (display_on() && g_run_watch_flags.tool_display_on.load()) {
     g_tool_display_panel.waiting_tool_state = 1;
     repaint_tool_display_panel();
   }

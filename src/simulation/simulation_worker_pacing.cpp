@@ -6,8 +6,8 @@
 #include "host/logged_alarm_kinds.h"
 #include "host/nc_cell_display.h"
 #include "host/panel_services.h"
-#include "host/run_session_flags.h"
 #include "host/run_stop_flags.h"
+#include "host/run_watch_flags.h"
 #include "host/simulation_output_files.h"
 #include "host/simulation_run_state.h"
 #include "nc/config/controller_settings.h"
@@ -65,7 +65,7 @@ int hold_after_pause_mode_alarm() {
       g_logged_alarm_kinds.stop_kind.load() != kStopKindNone && g_stop_on_interference_flag != 0;
   const bool offset_alarm = g_radius_offset_alarm_flag.load() != 0;
   if (!pause_alarm && !offset_alarm) return 0;
-  if (g_run_session_flags.log_mode.load()) return 0;
+  if (g_run_watch_flags.log_mode.load()) return 0;
   if (pause_alarm || g_controller_settings.radius_offset_stop) g_run_stop_flags.stop_once_more = 1;
   return wait_for_frame() < 0 ? -1 : 1;
 }

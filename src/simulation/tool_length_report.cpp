@@ -5,8 +5,8 @@
 #include <new>
 
 #include "host/check_modes.h"
-#include "host/run_session_flags.h"
 #include "host/run_shell_services.h"
+#include "host/run_watch_flags.h"
 #include "host/settings_values.h"
 #include "host/simulation_output_files.h"
 #include "host/simulation_run_state.h"
@@ -164,8 +164,8 @@ int close_tool_length_report() {
   if (!files.tool_length_report) return 0;
   const int result = std::fclose(files.tool_length_report) == 0 ? 1 : -1;
   files.tool_length_report = nullptr;
-  const RunSessionFlags& session = g_run_session_flags;
-  if (!session.log_mode.load() && !session.batch_mode.load() && !session.no_display.load())
+  const RunWatchFlags& watch = g_run_watch_flags;
+  if (!watch.log_mode.load() && !watch.batch_mode.load() && !watch.no_display.load())
     open_in_shell(g_tool_length_report_path.c_str());
   return result;
 }

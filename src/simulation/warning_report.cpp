@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "host/run_session_flags.h"
 #include "host/run_shell_services.h"
+#include "host/run_watch_flags.h"
 #include "host/settings_values.h"
 #include "host/simulation_output_files.h"
 #include "nc/config/controller_settings.h"
@@ -50,9 +50,9 @@ void append_rotary_move_warning(double a1, double b1, double a2, double b2) {
 
 int warning_file_due_to_show() {
   const SimulationOutputFiles& files = g_simulation_output_files;
-  const RunSessionFlags& session = g_run_session_flags;
+  const RunWatchFlags& watch = g_run_watch_flags;
   if (!files.warning_file || files.warning_count <= 0) return 0;
-  return !session.no_display.load() && !session.log_mode.load() && !session.batch_mode.load() ? 1 : 0;
+  return !watch.no_display.load() && !watch.log_mode.load() && !watch.batch_mode.load() ? 1 : 0;
 }
 
 int close_warning_file() {

@@ -111,7 +111,7 @@ void push_neighbour_runs(const WorkModel& work, const PieceStackEntry& entry, Pi
   }
 }
 
-bool seed_is_valid(const WorkModel& work, const PieceSeed& seed) {
+bool seed_is_valid(const WorkModel& work, const PieceStart& seed) {
   if (seed.family < 0 || seed.family > 2) return false;
   if (seed.a < 0 || seed.a >= grid_line_count(work, family_axis_a(seed.family))) return false;
   if (seed.b < 0 || seed.b >= grid_line_count(work, family_axis_b(seed.family))) return false;
@@ -208,8 +208,8 @@ void init_piece_marks(const WorkModel& work, PieceMarks* marks) {
   marks->stack_size = 0;
 }
 
-int flood_fill_connected_piece(const WorkModel& work, const PieceSeed& seed, PieceMarks* marks) {
-  if (work.nx == 0 || !seed_is_valid(work, seed)) return kPieceSeedInvalid;
+int flood_fill_connected_piece(const WorkModel& work, const PieceStart& seed, PieceMarks* marks) {
+  if (work.nx == 0 || !seed_is_valid(work, seed)) return kPieceStartInvalid;
   if (!marks_fit(work, *marks)) return kPieceMemory;
   FillBuffers buffers;
   try {
@@ -288,7 +288,7 @@ int remove_marked_runs(WorkModel* work, int32_t mode, const PieceMarks& marks) {
   return 1;
 }
 
-int remove_disused_part(WorkModel* work, const PieceSeed& seed, int32_t mode) {
+int remove_disused_part(WorkModel* work, const PieceStart& seed, int32_t mode) {
   if (!g_work_exists_flag.load() || work->nx == 0) return 0;
   ModelOperationScope busy;
   const bool keep = mode == kKeepPickedPiece;

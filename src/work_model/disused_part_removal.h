@@ -14,7 +14,7 @@ struct WorkModel;
 // Results of flood_fill_connected_piece.
 constexpr int kPieceFound = 1;         // the fill ended with segments unreached
 constexpr int kPieceIsWhole = -1;      // every segment was reached
-constexpr int kPieceSeedInvalid = -2;  // the seed names nothing of the work
+constexpr int kPieceStartInvalid = -2;  // the seed names nothing of the work
 constexpr int kPieceAborted = -3;      // the abort key was pressed
 // The mark storage (or a heap list, or the history push) could not be had.
 constexpr int kPieceMemory = -4;
@@ -26,7 +26,7 @@ constexpr int32_t kDeletePickedPiece = 1;  // the picked piece goes
 // The seed as the pick gives it: family (0 X, 1 Y, 2 Z), the dexel's two
 // grid-line indices (X (iy, iz), Y (iz, ix), Z (ix, iy)), its dexel index and
 // the segment index (the picked boundary index halved).
-struct PieceSeed {
+struct PieceStart {
   int32_t family;
   int32_t a, b;
   int64_t dexel;
@@ -88,10 +88,10 @@ void init_piece_marks(const WorkModel& work, PieceMarks* marks);
 // grid points it covers. After each processed segment the progress grows by
 // 1, the abort key of "ESCAPE KEY" is polled and, while
 // g_long_work_pump_enabled is set, messages are pumped.
-// Returns kPieceFound, kPieceIsWhole, kPieceSeedInvalid (a family other than
+// Returns kPieceFound, kPieceIsWhole, kPieceStartInvalid (a family other than
 // 0-2, grid lines outside the model, a dexel index that is not theirs, a
 // segment the dexel does not have; nothing marked) or kPieceAborted.
-int flood_fill_connected_piece(const WorkModel& work, const PieceSeed& seed, PieceMarks* marks);
+int flood_fill_connected_piece(const WorkModel& work, const PieceStart& seed, PieceMarks* marks);
 
 // Returns 1 when some segment of the X, Y or Z family is still unreached,
 // else 0.
@@ -123,4 +123,4 @@ int remove_marked_runs(WorkModel* work, int32_t mode, const PieceMarks& marks);
 // unchanged), or a heap list failed during the removal (the pushed level is
 // stepped back, so the work shows what it held; without history levels the
 // dexels rewritten so far stay rewritten).
-int remove_disused_part(WorkModel* work, const PieceSeed& seed, int32_t mode);
+int remove_disused_part(WorkModel* work, const PieceStart& seed, int32_t mode);

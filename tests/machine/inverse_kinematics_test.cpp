@@ -74,7 +74,7 @@ class InverseKinematicsTest : public MachineTest {
   // Loads one machine afresh; the rotary letters that a previous machine
   // gave the controller would otherwise place this one's rotary strokes.
   void load(const MachineCase& machine) {
-    g_controller_settings = ControllerSettings{};
+    restore_controller_settings_defaults();
     int read = machine.fixture ? read_fixture(machine.fixture) : read_text(machine.text);
     ASSERT_EQ(read, 1) << machine.name;
     g_tool_solid_mesh.gauge_length = kGauge;

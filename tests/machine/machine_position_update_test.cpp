@@ -51,9 +51,8 @@ class MachinePositionUpdateTest : public MachineTest {
   // no test sees a frame another one turned.
   static void reset_own_records() {
     compute_work_offset_frame();
-    g_position_update_inputs = PositionUpdateInputs{};
-    g_tcp_rotary_base = TcpRotaryBase{};
-    g_tcp_table_rotation = TcpTableRotation{};
+    reset_position_update_inputs();
+    reset_tool_centre_point_rotation();
     g_current_tool.shift = 0.0f;
   }
 

@@ -77,17 +77,12 @@ inline std::vector<std::string> recorded_messages() {
 // The state before any read: every record of the machine library and the
 // controller values it reads, at their defaults.
 inline void reset_machine_globals() {
-  g_machine_definition = MachineDefinition{};
-  g_machine_file_state = MachineFileState{};
-  g_machine_part_models = MachinePartModels{};
-  g_controller_settings = ControllerSettings{};
+  reset_machine_definition();
+  reset_machine_part_models();
+  restore_controller_settings_defaults();
   g_define_settings = DefineSettings{};
-  g_nc_modal_state = NcModalState{};
-  g_nc_move = NcMove{};
-  g_nc_move_finished = NcMoveFinished{};
-  g_program_origin = ProgramOrigin{};
-  g_tilted_plane_state = TiltedPlaneState{};
-  g_work_offset_table = WorkOffsetTable{};
+  reset_nc_records();
+  reset_offset_memories();
   g_tool_vector_interpolation = ToolVectorInterpolation{};
   g_polar_angle_offset = 0.0;
   g_tool_solid_mesh.gauge_length = 0.0;

@@ -90,13 +90,13 @@ class ToolTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder_.ok());
     reset_settings_values_to_defaults();
-    reset_controller_settings();
+    restore_controller_settings_defaults();
     g_define_settings.max_magazine = kTestMaxMagazine;
-    g_machine_definition = MachineDefinition{};
+    reset_machine_definition();
     g_pitch_settings = PitchSettings{};
     g_pitch_settings.work_pitch = 1.0;
-    g_nc_modal_state = NcModalState{};
-    g_tool_offset_memory = ToolOffsetMemory{};
+    reset_nc_records();
+    reset_offset_memories();
     g_startup_request = StartupRequest{};
     g_arbor_in_force = ArborRecord{};
     g_arbor_file_state = ArborFileState{};
@@ -104,7 +104,7 @@ class ToolTest : public ::testing::Test {
     g_temporary_tool_flag.store(0);
     g_current_tool = CurrentTool{};
     g_current_tool_geometry = CurrentToolGeometry{};
-    g_tool_solid_mesh = ToolSolidMesh{};
+    reset_tool_solid_mesh();
     ASSERT_EQ(alloc_tool_table(), 1);
     ASSERT_EQ(allocate_tool_mesh_tables(), 1);
     tool_test_messages().clear();

@@ -119,7 +119,7 @@ TEST_F(BlockScannerTest, APluginToolChangeRecordSelectsTheToolAndMakesNoMove) {
 TEST_F(BlockScannerTest, G10WritesTheSameOffsetWhateverTheWordOrder) {
   const char* blocks[] = {"G10 L10 P5 R1.5", "G10 P5 L10 R1.5", "G10 R1.5 P5 L10"};
   for (const char* text : blocks) {
-    g_tool_offset_memory = ToolOffsetMemory{};
+    reset_offset_memories();
     block(text);
     EXPECT_EQ(g_tool_offset_memory.h[5], 1.5f) << text;
     EXPECT_EQ(g_tool_offset_memory.h[10], 0.0f) << text;

@@ -36,13 +36,6 @@ class CannedCycleTest : public ProgramTest {
     ProgramTest::SetUp();
     install_nc_interpreter_hooks(&kCycleHooks);
   }
-
-  // The D values are kept across controller reads: give them back.
-  void TearDown() override {
-    g_controller_settings.g73_d_value = 1.0f;
-    g_controller_settings.g83_d_value = 1.0f;
-    ProgramTest::TearDown();
-  }
 };
 
 // Compares `moves` from index `first` on with `expected`: each move starts

@@ -12,6 +12,7 @@
 #include "host/frame_services.h"
 #include "host/panel_services.h"
 #include "host/run_stop_flags.h"
+#include "host/run_watch_flags.h"
 #include "host/scene_dirty_flags.h"
 #include "host/settings_values.h"
 #include "host/shell_status_services.h"
@@ -26,13 +27,13 @@
 #include "nc/config/nc_records.h"
 #include "nc/config/offset_memory.h"
 #include "nc/config/plane_axes.h"
+#include "nc/nc_block_scanner.h"
 #include "nc/nc_consumer_positions.h"
+#include "nc/nc_finish_move.h"
 #include "nc/nc_interpreter_hooks.h"
 #include "nc/nc_move_queues.h"
 #include "nc/nc_run_status.h"
 #include "nc/nc_scan_state.h"
-#include "nc/nc_block_scanner.h"
-#include "nc/nc_finish_move.h"
 #include "nc/nc_word_readers.h"
 
 // The calls the fakes saw, one text per call: "work offset frame", "labels",
@@ -82,19 +83,10 @@ class InterpreterTest : public ::testing::Test {
   }
 
   static void reset_records() {
-    reset_controller_settings();
-    g_controller_settings.radius_tolerance = 1000000.0f;
-    g_nc_modal_state = NcModalState{};
-    g_nc_move = NcMove{};
-    g_nc_move_finished = NcMoveFinished{};
-    g_program_origin = ProgramOrigin{};
-    g_tilted_plane_state = TiltedPlaneState{};
-    g_coordinate_rotation_list = CoordinateRotationList{};
-    g_scaling_mirror_state = ScalingMirrorState{};
-    g_tool_offset_memory = ToolOffsetMemory{};
-    g_work_offset_table = WorkOffsetTable{};
-    g_reference_points = ReferencePoints{};
-    g_machine_definition = MachineDefinition{};
+    restore_controller_settings_defaults();
+    reset_nc_records();
+    reset_offset_memories();
+    reset_machine_definition();
     g_define_settings = DefineSettings{};
     g_tool_solid_mesh.gauge_length = 0.0;
     g_tool_solid_mesh.top_height = 0.0;
@@ -112,6 +104,7 @@ class InterpreterTest : public ::testing::Test {
     g_run_stop_flags.stop_request = 0;
     g_run_stop_flags.stop_once_more = 0;
     g_run_stop_flags.display_off = 0;
+    reset_run_watch_flags();
     clear_nc_run_status();
     clear_nc_move_queues();
     reset_nc_scan_state();

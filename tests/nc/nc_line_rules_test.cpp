@@ -24,7 +24,7 @@ class NcLineRulesTest : public ::testing::Test {
   void SetUp() override { reset(); }
   void TearDown() override { reset(); }
   static void reset() {
-    reset_controller_settings();
+    restore_controller_settings_defaults();
     free_nc_text_replacements();
     clear_nc_run_status();
     install_reader_plugin(kBuiltInNcReading, nullptr);

@@ -65,11 +65,11 @@ class NcSourceTest : public ::testing::Test {
   static void reset_records() {
     install_reader_plugin(kBuiltInNcReading, nullptr);
     close_nc_program_source();
-    reset_controller_settings();
+    restore_controller_settings_defaults();
     free_nc_text_replacements();
     free_nc_memory_programs();
     clear_nc_run_status();
-    g_nc_modal_state = NcModalState{};
+    reset_nc_records();
     g_simulation_run_state.run_mode = kRunModeIdle;
     g_simulation_run_state.block_held = 0;
     g_editor_link.linked = 0;

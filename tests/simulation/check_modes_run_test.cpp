@@ -31,7 +31,7 @@ class CheckModesRunTest : public StepProcessingTest {
     g_machine_part_models.vice_meshes[0] = vice;
   }
   void TearDown() override {
-    g_machine_part_models = MachinePartModels{};
+    reset_machine_part_models();
     StepProcessingTest::TearDown();
   }
 

@@ -51,16 +51,16 @@ class HeadInterferenceTest : public AlarmStateTest {
  protected:
   void SetUp() override {
     AlarmStateTest::SetUp();
-    g_machine_definition = MachineDefinition{};
+    reset_machine_definition();
     g_machine_definition.rotary_type = kRotaryHead;
-    g_machine_part_models = MachinePartModels{};
+    reset_machine_part_models();
     move_to(0, 0, 0, 0, 0);
   }
   void TearDown() override {
     free_work_model(&g_work_models[0]);
     g_work_models[0].nx = 0;
-    g_machine_part_models = MachinePartModels{};
-    g_machine_definition = MachineDefinition{};
+    reset_machine_part_models();
+    reset_machine_definition();
     move_to(0, 0, 0, 0, 0);
     AlarmStateTest::TearDown();
   }

@@ -75,8 +75,8 @@ class LayoutCutTest : public CuttingKernelTest {
     CuttingKernelTest::SetUp();
     reset_simulation_worker_state();
     reset_layout_pot_statuses();
-    g_tool_layout = ToolLayout{};
-    g_program_origin = ProgramOrigin{};
+    reset_tool_layout();
+    reset_nc_records();
     g_tool_table.current_pot.store(1);
     g_simulation_run_state.run_mode.store(kRunModeRealCut);
     g_ui_language.store(kUiLanguageEnglish);
@@ -94,7 +94,7 @@ class LayoutCutTest : public CuttingKernelTest {
     install_mesh_tool_buffer_services(nullptr);
     free_imported_tool_mesh();
     g_simulation_run_state.run_mode.store(kRunModeIdle);
-    g_tool_layout = ToolLayout{};
+    reset_tool_layout();
     reset_layout_pot_statuses();
     prepare_dexel_direction_contexts(nullptr);
     free_work_model(&g_work_models[0]);

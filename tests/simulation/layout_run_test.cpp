@@ -15,7 +15,7 @@ class LayoutRunTest : public StepProcessingTest {
  protected:
   void SetUp() override {
     StepProcessingTest::SetUp();
-    g_tool_layout = ToolLayout{};
+    reset_tool_layout();
     reset_layout_pot_statuses();
     define_pot(2, "FLAT 6, 30 LENGTH 50");
     define_tool("FLAT 10, 30 LENGTH 50");  // pot 1, current
@@ -25,7 +25,7 @@ class LayoutRunTest : public StepProcessingTest {
     g_pitch_settings.move_pitch = 0.5;
   }
   void TearDown() override {
-    g_tool_layout = ToolLayout{};
+    reset_tool_layout();
     reset_layout_pot_statuses();
     StepProcessingTest::TearDown();
   }

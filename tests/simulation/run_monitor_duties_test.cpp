@@ -16,8 +16,8 @@
 #include "host/batch_run_state.h"
 #include "host/progress.h"
 #include "host/reader_plugin.h"
-#include "host/run_session_flags.h"
 #include "host/run_shell_services.h"
+#include "host/run_watch_flags.h"
 #include "simulation/run_monitor.h"
 #include "simulation/run_monitor_handshake.h"
 #include "simulation/step_processing_fixture.h"
@@ -84,9 +84,7 @@ class RunMonitorDutiesTest : public StepProcessingTest {
     g_tool_table.current_pot = 5;
     g_pitch_settings.move_pitch = 1.0;
     reset_simulation_run_state();
-    g_run_session_flags.log_mode = 0;
-    g_run_session_flags.no_display = 0;
-    g_run_session_flags.batch_mode = 0;
+    reset_run_watch_flags();
     g_batch_run_state.running = 0;
     g_batch_run_state.stop_pending = kBatchGoesOn;
     g_sounds.clear();
@@ -241,7 +239,7 @@ TEST_F(RunMonitorDutiesTest, AShownWarningFileIsFollowedBy100Ms) {
       {"warnings, then aborted", "G01 X5. F100. (WARN)\nM00\nM30\n", 0, true, {100}},
   };
   for (const WarningCase& c : cases) {
-    g_run_session_flags.log_mode = c.log_mode;
+    g_run_watch_flags.log_mode = c.log_mode;
     g_pauses.clear();
     g_opened.clear();
     ASSERT_TRUE(run(c.program, c.abort_at_stop)) << c.what;

@@ -14,8 +14,8 @@
 
 #include "host/check_modes.h"
 #include "host/logged_alarm_kinds.h"
-#include "host/run_session_flags.h"
 #include "host/run_shell_services.h"
+#include "host/run_watch_flags.h"
 #include "host/settings_values.h"
 #include "host/simulation_output_files.h"
 #include "host/simulation_run_state.h"
@@ -79,13 +79,10 @@ class RunReportsTest : public ::testing::Test {
     g_controller_settings.rotary_letters[1] = 'C';
     g_controller_settings.warning_level = 1;
     g_ui_language = kUiLanguageEnglish;
-    g_run_session_flags.no_display = 0;
-    g_run_session_flags.log_mode = 0;
-    g_run_session_flags.tool_display_on = 0;
-    g_run_session_flags.no_result_files = 0;
+    reset_run_watch_flags();
     g_nc_input_stack.call_depth = 0;
     clear_nc_run_status();
-    g_nc_move = NcMove{};
+    reset_nc_records();
     g_nc_move.motion_type = kMotionLinear;
     g_nc_move.feed = 100.0;
     g_work_exists_flag = 1;
@@ -95,6 +92,7 @@ class RunReportsTest : public ::testing::Test {
   void TearDown() override {
     close_simulation_output_files();
     install_run_shell_services(nullptr);
+    reset_run_watch_flags();
     std::filesystem::current_path(previous);
   }
 
@@ -155,7 +153,7 @@ TEST_F(RunReportsTest, NoPauseAlarmCreatesNoFileAndShowsNothing) {
 }
 
 TEST_F(RunReportsTest, NoResultFilesOrNoDisplayKeepTheFileClosedUnshown) {
-  g_run_session_flags.no_result_files = 1;
+  g_run_watch_flags.no_result_files = 1;
   set_current_line(1, "G00Z0\n");
   g_logged_alarm_kinds.kinds[kLoggedRapid] = 1;
   write_interference_report();
@@ -355,7 +353,7 @@ TEST_F(RunReportsTest, AlarmLogIsShownOnlyInOpenListModeWithLines) {
   for (const auto& c : cases) {
     g_opened_in_shell.clear();
     g_controller_settings.radius_offset_list_mode = c.list_mode;
-    g_run_session_flags.no_display = c.no_display;
+    g_run_watch_flags.no_display = c.no_display;
     g_simulation_output_files.alarm_log = std::fopen(kAlarmFileName, "w");
     g_simulation_output_files.alarm_log_written = c.written;
     g_radius_offset_alarm_flag = 1;

@@ -12,6 +12,7 @@
 #include "host/logged_alarm_kinds.h"
 #include "host/messages.h"
 #include "host/run_log.h"
+#include "host/run_watch_flags.h"
 #include "host/settings_values.h"
 #include "host/simulation_run_state.h"
 #include "host/ui_language.h"
@@ -42,7 +43,7 @@ class AlarmStateTest : public ::testing::Test {
     g_define_settings = DefineSettings{};
     g_work_exists_flag.store(1);
     g_work_enable_state.store(kWorkEnabled);
-    g_nc_move = NcMove{};
+    reset_nc_records();
     g_nc_move.motion_type = kMotionLinear;
     g_nc_move.feed = 100.0;
     g_nc_modal_state.spindle = 1;
@@ -51,6 +52,7 @@ class AlarmStateTest : public ::testing::Test {
     g_step_cut_state.store(kStepCutAlarm);
     g_simulation_run_state.run_mode.store(kRunModeIdle);
     g_ui_language.store(kUiLanguageEnglish);
+    reset_run_watch_flags();
     g_shown_messages.clear();
     g_run_log_text.clear();
     install_message_services(&kRecordingMessageServices);
@@ -61,5 +63,6 @@ class AlarmStateTest : public ::testing::Test {
     install_run_log_writer(nullptr);
     g_ui_language.store(kUiLanguageJapanese);
     g_simulation_run_state.run_mode.store(kRunModeIdle);
+    reset_run_watch_flags();
   }
 };

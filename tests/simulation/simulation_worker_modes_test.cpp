@@ -41,16 +41,14 @@ class WorkerModesTest : public InterpreterTest {
  protected:
   void SetUp() override {
     InterpreterTest::SetUp();
-    g_position_update_inputs = PositionUpdateInputs{};
-    g_tcp_rotary_base = TcpRotaryBase{};
-    g_tcp_table_rotation = TcpTableRotation{};
+    reset_position_update_inputs();
+    reset_tool_centre_point_rotation();
     g_polar_angle_offset = 0.0;
   }
   void TearDown() override {
     install_simulation_worker_calls(nullptr);
-    g_position_update_inputs = PositionUpdateInputs{};
-    g_tcp_rotary_base = TcpRotaryBase{};
-    g_tcp_table_rotation = TcpTableRotation{};
+    reset_position_update_inputs();
+    reset_tool_centre_point_rotation();
     InterpreterTest::TearDown();
   }
 };
@@ -131,7 +129,7 @@ TEST_F(WorkerModesTest, TcpOnTakesTheTableAxesOutOfTheProgramUnderTableCoordinat
   };
   for (const TcpCase& c : cases) {
     reset_records();
-    g_tcp_rotary_base = TcpRotaryBase{};
+    reset_tool_centre_point_rotation();
     g_machine_definition.rotary_type = c.rotary_type;
     g_controller_settings.tcl_coordinate = c.tcl_coordinate;
     g_program_origin.axes[4] = c.origin_rotary2;

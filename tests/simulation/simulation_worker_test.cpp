@@ -20,13 +20,14 @@
 #include "host/messages.h"
 #include "host/nc_cell_display.h"
 #include "host/run_log.h"
-#include "host/run_session_flags.h"
 #include "host/run_shell_services.h"
+#include "host/run_watch_flags.h"
+#include "host/settings_values.h"
 #include "host/simulation_output_files.h"
+#include "host/ui_language.h"
 #include "nc/interpreter_fixture.h"
 #include "nc/nc_program_source.h"
 #include "platform/temp_folder.h"
-#include "host/ui_language.h"
 #include "simulation/alarm_catalogue.h"
 #include "simulation/alarm_evaluation.h"
 #include "simulation/alarm_flags.h"
@@ -37,7 +38,6 @@
 #include "simulation/run_records.h"
 #include "simulation/simulation_worker.h"
 #include "simulation/simulation_worker_pacing.h"
-#include "host/settings_values.h"
 #include "simulation/step_processing.h"
 #include "work_model/automatic_pitch.h"
 
@@ -177,8 +177,7 @@ class SimulationRunTest : public InterpreterTest {
     clear_alarm_stop_kind();
     reset_alarm_flags();
     close_simulation_output_files();
-    g_run_session_flags.log_mode = 0;
-    g_run_session_flags.no_display = 0;
+    reset_run_watch_flags();
     g_ui_language = kUiLanguageEnglish;
     g_work_exists_flag = 1;
     g_work_enable_state = kWorkEnabled;
@@ -347,7 +346,7 @@ TEST_F(SimulationRunTest, APauseModeAlarmHoldsBeforeTheNextBlockExceptInLogMode)
     g_check_modes.structure_pairs[kToolVsVice] = kStructurePairCheckPause;
     update_stop_on_interference_flag();
     g_run_stop_flags.display_off = c.display_off;
-    g_run_session_flags.log_mode = c.log_mode;
+    g_run_watch_flags.log_mode = c.log_mode;
     g_fake_moves.clear();
     g_messages.clear();
     g_run_log.clear();
@@ -378,7 +377,7 @@ TEST_F(SimulationRunTest, AMissingNcProgramEndsTheRunBeforeAnyBlock) {
   EXPECT_EQ(g_messages[0].text, folder / "absent.nc");
 
   g_messages.clear();
-  g_run_session_flags.log_mode = 1;
+  g_run_watch_flags.log_mode = 1;
   ASSERT_EQ(start_cutting_run(kRunModeRealCut), 1);
   drive(Driver{});
   EXPECT_TRUE(g_messages.empty());

@@ -57,11 +57,11 @@ class StepProcessingTest : public ProgramTest {
     g_simulation_run_state.step_display = 0;
     g_simulation_run_state.repaint_once = 0;
     g_run_stop_flags.display_off = 1;
-    g_position_update_inputs = PositionUpdateInputs{};
+    reset_position_update_inputs();
     g_current_tool = CurrentTool{};
     g_current_tool_geometry = CurrentToolGeometry{};
-    g_tool_solid_mesh = ToolSolidMesh{};
-    g_tool_layout = ToolLayout{};
+    reset_tool_solid_mesh();
+    reset_tool_layout();
     ASSERT_EQ(alloc_tool_table(), 1);
     ASSERT_EQ(allocate_tool_mesh_tables(), 1);
     g_work_exists_flag.store(1);

@@ -299,7 +299,7 @@ TEST_F(StepMovesTest, StructureHitWhileCuttingEndsTheRun) {
   g_machine_part_models.vice_meshes[0] = vice;
   g_check_modes.structure_pairs[kToolVsVice] = kStructurePairCheckStop;
   std::vector<MoveResult> moves = run_moves("G00 X80.5 Y50. Z5.\nG01 Z-2. F100.\nX97.5\nM30\n");
-  g_machine_part_models = MachinePartModels{};
+  reset_machine_part_models();
   ASSERT_EQ(moves.size(), 3u);
   EXPECT_EQ(moves[2].result, kMoveStepsEndRun);
   EXPECT_EQ(moves[2].steps_done, 15);  // X 95.5: the cutting part reaches 100.5

@@ -132,15 +132,15 @@ class StructurePairsTest : public AlarmStateTest {
   }
   void TearDown() override {
     clear_scene();
-    g_tool_solid_mesh = ToolSolidMesh{};
+    reset_tool_solid_mesh();
     AlarmStateTest::TearDown();
   }
 
   static void clear_scene() {
     free_work_model(&g_work_models[0]);
     g_work_models[0].nx = 0;
-    g_machine_part_models = MachinePartModels{};
-    g_machine_definition = MachineDefinition{};
+    reset_machine_part_models();
+    reset_machine_definition();
     const double origin[3] = {0, 0, 0};
     move_to(origin);
   }

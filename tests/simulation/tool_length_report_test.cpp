@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/check_modes.h"
-#include "host/run_session_flags.h"
 #include "host/run_shell_services.h"
+#include "host/run_watch_flags.h"
 #include "host/settings_values.h"
 #include "host/simulation_output_files.h"
 #include "host/simulation_run_state.h"
@@ -46,9 +46,7 @@ class ToolLengthReportTest : public ::testing::Test {
     g_output_file_settings.length_folder = folder / "reports";
     g_file_names.nc_program = "C:\\nc\\part.nc";
     g_ui_language = kUiLanguageEnglish;
-    g_run_session_flags.log_mode = 0;
-    g_run_session_flags.batch_mode = 0;
-    g_run_session_flags.no_display = 0;
+    reset_run_watch_flags();
     g_simulation_run_state.run_mode = kRunModeRealCut;
     g_temporary_tool_flag = 0;
     g_tool_table.current_pot = 7;
@@ -65,6 +63,7 @@ class ToolLengthReportTest : public ::testing::Test {
     g_file_names.nc_program.clear();
     g_output_file_settings = OutputFileSettings{};
     reset_check_modes_to_defaults();
+    reset_run_watch_flags();
   }
 
   // Opens the report, writes one line with the measures as set, closes it
@@ -210,7 +209,7 @@ TEST_F(ToolLengthReportTest, OneLinePerToolThatCutAndTheTemporaryTool) {
 TEST_F(ToolLengthReportTest, AppendModeKeepsEarlierRunsAndLogModeShowsNothing) {
   g_check_modes.arbor = kArborCheckOutput;
   g_output_file_settings.length_create_mode = kCreateModeAppend;
-  g_run_session_flags.log_mode = 1;
+  g_run_watch_flags.log_mode = 1;
   for (int run = 0; run < 2; run++) {
     ASSERT_EQ(open_tool_length_report(kRunModeRealCut), 1);
     g_tool_output_measures.measures_valid = 1;

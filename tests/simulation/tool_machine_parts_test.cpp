@@ -40,16 +40,16 @@ class ToolMachinePartsTest : public AlarmStateTest {
  protected:
   void SetUp() override {
     AlarmStateTest::SetUp();
-    g_machine_definition = MachineDefinition{};
+    reset_machine_definition();
     g_machine_definition.rotary_type = kRotaryHead;
-    g_machine_part_models = MachinePartModels{};
+    reset_machine_part_models();
     build_stepped_tool();
     move_to(0, 0, 0, 0, 0);
   }
   void TearDown() override {
-    g_machine_part_models = MachinePartModels{};
-    g_machine_definition = MachineDefinition{};
-    g_tool_solid_mesh = ToolSolidMesh{};
+    reset_machine_part_models();
+    reset_machine_definition();
+    reset_tool_solid_mesh();
     move_to(0, 0, 0, 0, 0);
     AlarmStateTest::TearDown();
   }

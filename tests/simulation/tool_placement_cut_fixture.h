@@ -59,8 +59,8 @@ class CuttingKernelTest : public ToolTest {
     reset_tool_output_measures();
     g_work_exists_flag.store(1);
     g_work_enable_state.store(kWorkEnabled);
+    reset_nc_records();
     g_nc_modal_state.cutting_state = 1;
-    g_nc_move = NcMove{};
     g_nc_move.motion_type = kMotionLinear;
     g_new_surface_attributes = make_new_surface_attributes(0x30, kMotionLinear, 7, 0);
     g_holder_colour_group = HolderColourGroup{};

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/messages.h"
+#include "platform/temp_folder.h"
 #include "host/ui_language.h"
 #include "simulation/check_run_figures.h"
 #include "simulation/verify_report.h"
@@ -44,11 +45,8 @@ const MessageServices kRecordingMessages = {nullptr, record_message};
 class VerifyReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("verify_report_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    ASSERT_TRUE(temp_.ok());
+    folder_ = temp_.path();
     install_message_services(&kRecordingMessages);
     g_shown_text.clear();
     g_shown_caption.clear();
@@ -96,7 +94,6 @@ class VerifyReportTest : public ::testing::Test {
   void TearDown() override {
     install_message_services(nullptr);
     g_ui_language = kUiLanguageJapanese;
-    fs::remove_all(folder_);
   }
   static CheckRunFigures& figures() { return g_check_run_figures; }
 
@@ -112,6 +109,7 @@ class VerifyReportTest : public ::testing::Test {
     return result;
   }
 
+  TempFolder temp_;
   fs::path folder_;
   VerifyReportSources s_;
   double tool_times_[3] = {65.4, 3723, 360000};

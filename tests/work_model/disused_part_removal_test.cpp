@@ -99,8 +99,8 @@ class DisusedPartRemoval : public ::testing::Test {
   int32_t saved_exists_ = 0, saved_language_ = 0, saved_pump_ = 0, saved_key_ = 0;
 };
 
-PieceSeed seed_at(const WorkModel& work, int32_t family, int32_t a, int32_t b, int32_t segment) {
-  return PieceSeed{family, a, b, dexel_index(work, family, a, b), segment};
+PieceStart seed_at(const WorkModel& work, int32_t family, int32_t a, int32_t b, int32_t segment) {
+  return PieceStart{family, a, b, dexel_index(work, family, a, b), segment};
 }
 
 TEST_F(DisusedPartRemoval, DeletesOrKeepsThePieceOfTheSeed) {
@@ -118,7 +118,7 @@ TEST_F(DisusedPartRemoval, DeletesOrKeepsThePieceOfTheSeed) {
     std::swap(work_.model, fresh.model);
     make_two_boxes();
     g_statuses.clear();
-    PieceSeed seed = seed_at(work_.model, c.family, c.a, c.b, c.segment);
+    PieceStart seed = seed_at(work_.model, c.family, c.a, c.b, c.segment);
     ASSERT_EQ(remove_disused_part(&work_.model, seed, c.mode), kPieceFound);
     EXPECT_EQ(all_lists(work_.model), lists_of_boxes(c.a_left, c.b_left)) << c.family << " mode " << c.mode;
     // Kept runs keep their marks.
@@ -222,7 +222,7 @@ TEST_F(DisusedPartRemoval, BadSeedsAndMissingMemoryChangeNothing) {
   make_two_boxes();
   std::vector<std::vector<double>> before = all_lists(work_.model);
   const WorkModel& w = work_.model;
-  PieceSeed bad[] = {
+  PieceStart bad[] = {
       {3, 1, 1, dexel_index(w, kFamilyZ, 1, 1), 0},            // no such family
       {kFamilyZ, 10, 1, dexel_index(w, kFamilyZ, 10, 1), 0},   // X line beyond the grid
       {kFamilyZ, 1, -1, 0, 0},                                  // Y line below it
@@ -230,8 +230,8 @@ TEST_F(DisusedPartRemoval, BadSeedsAndMissingMemoryChangeNothing) {
       {kFamilyZ, 1, 1, dexel_index(w, kFamilyZ, 1, 1), 1},     // a run the dexel does not have
       {kFamilyZ, 4, 1, dexel_index(w, kFamilyZ, 4, 1), 0},     // an empty dexel
   };
-  for (const PieceSeed& seed : bad) {
-    EXPECT_EQ(remove_disused_part(&work_.model, seed, kDeletePickedPiece), kPieceSeedInvalid) << seed.a;
+  for (const PieceStart& seed : bad) {
+    EXPECT_EQ(remove_disused_part(&work_.model, seed, kDeletePickedPiece), kPieceStartInvalid) << seed.a;
     EXPECT_EQ(all_lists(work_.model), before);
   }
   EXPECT_TRUE(g_messages.empty());

@@ -28,3 +28,7 @@ int query_file_write_time(const std::string& name, int64_t* time) {
 int record_controller_file_time() {
   return query_file_write_time(g_file_names.controller_definition, &g_controller_file_state.file_time);
 }
+
+void reset_controller_file_state() {
+  g_controller_file_state = ControllerFileState{};
+}

@@ -19,6 +19,9 @@ struct ControllerFileState {
 
 extern ControllerFileState g_controller_file_state;
 
+// Forgets the last read: not read, no file time. Never fails.
+void reset_controller_file_state();
+
 // The last-write time of the file `name` names (resolved as open_file does;
 // a link is followed), in nanoseconds since the epoch.
 // Returns 1 with *time set; -1 when the file does not exist, cannot be

@@ -45,3 +45,7 @@ void reset_controller_settings() {
     settings.rotary_ranges[axis][1] = kept.rotary_ranges[axis][1];
   }
 }
+
+void restore_controller_settings_defaults() {
+  g_controller_settings = ControllerSettings{};
+}

@@ -186,3 +186,7 @@ extern ControllerSettings g_controller_settings;
 // centre, "R-TOLERANCE", "SMOOTH ANGLE", both cycle D values and the rotary
 // ranges; their flags are reset). Never fails.
 void reset_controller_settings();
+
+// Gives every value its start value, the kept ones included, as before the
+// first controller read. Never fails.
+void restore_controller_settings_defaults();

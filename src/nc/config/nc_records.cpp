@@ -16,3 +16,13 @@ void clear_modes_for_controller_read() {
   g_nc_modal_state.osp_coordinate_conversion = 0;
   for (double& centre : g_scaling_mirror_state.scaling_centres) centre = 0.0;
 }
+
+void reset_nc_records() {
+  g_nc_modal_state = NcModalState{};
+  g_nc_move = NcMove{};
+  g_nc_move_finished = NcMoveFinished{};
+  g_program_origin = ProgramOrigin{};
+  g_tilted_plane_state = TiltedPlaneState{};
+  g_coordinate_rotation_list = CoordinateRotationList{};
+  g_scaling_mirror_state = ScalingMirrorState{};
+}

@@ -297,3 +297,7 @@ extern ScalingMirrorState g_scaling_mirror_state;
 // sets: the polar and cylindrical interpolation flags, the OSP coordinate
 // conversion flag and the three scaling centres. Never fails.
 void clear_modes_for_controller_read();
+
+// Gives the seven records of this file their start values, as before the
+// first controller read. Never fails.
+void reset_nc_records();

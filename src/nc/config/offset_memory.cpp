@@ -180,3 +180,9 @@ int read_bare_offset_line(const char* line) {
   apply_target(line, target);
   return 1;
 }
+
+void reset_offset_memories() {
+  g_tool_offset_memory = ToolOffsetMemory{};
+  g_work_offset_table = WorkOffsetTable{};
+  g_reference_points = ReferencePoints{};
+}

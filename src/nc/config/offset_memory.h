@@ -55,6 +55,11 @@ extern ReferencePoints g_reference_points;
 // Never fails.
 void clear_offset_memories_for_read();
 
+// Gives the tool offsets, the work offsets and the reference points their
+// start values, the F table and the reference point values included, as
+// before the first controller read. Never fails.
+void reset_offset_memories();
+
 // Applies one controller file line that begins with "MEMORY" (any case),
 // followed by blanks and '=' and the sub-key D, H, F, "EXOFS", "WK", "G5" or
 // "REF-PT" with its number and values. `line` is NUL-terminated.

@@ -75,14 +75,10 @@ class ControllerTest : public ::testing::Test {
 
   // The state before any controller read, kept values included.
   static void forget_everything_read() {
-    g_controller_settings = ControllerSettings{};
-    g_tool_offset_memory = ToolOffsetMemory{};
-    g_work_offset_table = WorkOffsetTable{};
-    g_reference_points = ReferencePoints{};
-    g_controller_file_state = ControllerFileState{};
-    g_nc_modal_state = NcModalState{};
-    g_scaling_mirror_state = ScalingMirrorState{};
-    g_program_origin = ProgramOrigin{};
+    restore_controller_settings_defaults();
+    reset_offset_memories();
+    reset_controller_file_state();
+    reset_nc_records();
     free_nc_text_replacements();
     free_nc_memory_programs();
   }

@@ -1,5 +1,5 @@
 // How the current run is watched: log mode, batch mode, no display, no result
-// files, the tool display and the movie. This file owns `g_run_session_flags`;
+// files, the tool display and the movie. This file owns `g_run_watch_flags`;
 // the shell sets the flags before a run starts (the automatic-run request,
 // the start-up switches, the view menu), the worker and the run monitor read
 // them.
@@ -10,7 +10,7 @@
 
 // The worker reads these while the user-interface thread may change them,
 // hence atomics. Every flag is 0 or 1; all default to 0.
-struct RunSessionFlags {
+struct RunWatchFlags {
   // An automatic run with logging: alarms go to the run log, nothing waits
   // for the user and no report is opened in the shell.
   std::atomic<int32_t> log_mode{0};
@@ -26,4 +26,8 @@ struct RunSessionFlags {
   std::atomic<int32_t> movie_recording{0};
 };
 
-extern RunSessionFlags g_run_session_flags;
+extern RunWatchFlags g_run_watch_flags;
+
+// Clears every flag (no log mode, no batch, a display, result files, no tool
+// display, no movie), as at start-up. Never fails.
+void reset_run_watch_flags();
