@@ -2,7 +2,31 @@
 // the installed record. This file owns `g_editor_link` and the record pointer.
 #include "host/editor_link.h"
 
+#include <new>
+
 EditorLink g_editor_link;
+
+int reset_editor_link_to_defaults() {
+  EditorLink& e = g_editor_link;
+  e.linked.store(0);
+  e.follows_jumps.store(0);
+  e.editor_kind.store(kEditorOther);
+  e.macro_number = -1;
+  e.select_open = 0;
+  e.close_end = 0;
+  try {
+    e.program = "notepad";
+    e.option_template = "%1";
+    e.macro_name = "ZELMORJUMP.MAC";
+    for (std::string* editor : {&e.tool_table_editor, &e.controller_editor, &e.machine_editor, &e.settings_editor,
+                                &e.template_editor})
+      editor->clear();
+    e.self_option = "/X2 ZEZAR!.NC";
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return 1;
+}
 
 namespace {
 

@@ -14,14 +14,37 @@ inline constexpr const char* kDefaultControllerTableName = "hanuc.ctl";
 inline constexpr const char* kDefaultToolTableName = "atc.ttl";
 inline constexpr const char* kDefaultMachineTableName = "oguma.mtl";
 
-// The names of the open definition files and NC program. Section "Table" gives
-// the three definition names; the controller name is rewritten in place by the
-// offset memory rewrite.
+inline constexpr const char* kDefaultSettingsFileName = "zelmor.ini";
+
+// The names of the open definition files and NC program, the other files the
+// command line names, and the folders the settings file gives. Section
+// "Table" gives the three definition names; the controller name is rewritten
+// in place by the offset memory rewrite. Folders end in '/' when not empty.
 struct FileNames {
   std::string controller_definition = kDefaultControllerTableName;  // "CONTROLLER_TABLE"
   std::string tool_table = kDefaultToolTableName;                   // "TOOL_TABLE"
   std::string machine_definition = kDefaultMachineTableName;        // "MACHINE_TABLE"
   std::string nc_program;                                           // path of the NC program; empty: none
+  std::string settings_file = kDefaultSettingsFileName;  // the settings file's name (-I or a .INI name)
+  std::string colour_file;        // a .CTC file of the command line; empty: none
+  std::string macro_file;         // a .MAC file of the command line
+  std::string work_file;          // the work file of the command line
+  std::string basic_model;        // the basic model file; empty: none
+  std::string basic_model_title;  // its name without the folder
+  std::string save_file;          // the save file of -O
+  // Paths made when the settings file is read.
+  std::string start_folder;    // the current directory at start-up
+  std::string program_path;    // the running program
+  std::string program_folder;  // its folder; the start folder when unknown
+  std::string settings_path;   // the settings file read and written back
+  std::string help_path;       // "HELP/index.htm", here or in the program folder
+  // Folders of section "Table", "DMEdata" and "NCdata"; each defaults to the
+  // start folder.
+  std::string tool_table_folder;   // "Target_TTLdir"
+  std::string controller_folder;   // "Target_CTLdir"
+  std::string machine_folder;      // "Target_MTLdir"
+  std::string work_folder;         // "Target_DMEdir"
+  std::string nc_folder;           // "Target_NCdir"
 };
 
 // "TOOL BASE POINT" codes.
@@ -124,8 +147,9 @@ inline constexpr int32_t kNamingModeNo = 0;
 inline constexpr int32_t kNamingModeFixed = 1;
 inline constexpr int32_t kNamingModeAuto = 2;
 
-// Section "OUTPUTdata": the tool-length and verify reports.
+// Section "OUTPUTdata": the run log, the tool-length and verify reports.
 struct OutputFileSettings {
+  std::string log_folder;                        // "Target_LOGdir"; empty: the current directory
   std::string length_folder;                     // "Target_LENGTHdir"; empty: none given
   int32_t length_create_mode = kCreateModeNew;   // "CREATE MODE(LENGTH)"
   int32_t length_naming_mode = kNamingModeNo;    // "NAMING MODE(LENGTH)"
@@ -135,10 +159,29 @@ struct OutputFileSettings {
   int32_t verify_naming_mode = kNamingModeFixed; // "NAMING MODE(VERIFY)"
 };
 
-// The box from which the next box work is made ("INITIAL SIZE").
+// Which side of an aligned work lies on the work coordinate origin, per axis.
+inline constexpr int32_t kAlignLowSide = -1;   // LEFT, FRONT, BOTTOM
+inline constexpr int32_t kAlignCentre = 0;     // CENTER
+inline constexpr int32_t kAlignHighSide = 1;   // RIGHT, BACK, TOP
+
+// The three definitions from which the next work is made: the box ("INITIAL
+// SIZE"), the work placed against the work coordinate origin ("INITIAL
+// SIZE2") and the cylinder ("CYLINDER").
 struct InitialWorkDefinition {
   double box_min[3] = {0.0, 0.0, 0.0};
   double box_max[3] = {100.0, 100.0, 30.0};
+  // Per axis X, Y, Z: the side on the origin, the width (height for Z) and
+  // the margins at the low and the high side.
+  int32_t aligned_side[3] = {kAlignLowSide, kAlignLowSide, kAlignLowSide};
+  double aligned_size[3] = {100.0, 200.0, 50.0};
+  double aligned_low_margin[3] = {0.0, 0.0, 0.0};
+  double aligned_high_margin[3] = {0.0, 0.0, 0.0};
+  // The cylinder: axis 0 X, 1 Y, 2 Z; base point, length and diameters.
+  int32_t cylinder_axis = 0;
+  double cylinder_base[3] = {-80.0, 0.0, 0.0};
+  double cylinder_length = 80.0;
+  double cylinder_outer_diameter = 100.0;
+  double cylinder_inner_diameter = 40.0;
 };
 
 extern FileNames g_file_names;

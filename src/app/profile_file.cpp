@@ -1,0 +1,194 @@
+// The settings file format: parsing into lines, the lookup of a key and the
+// in-place write of one, and the safe save. Stateless; each ProfileFile is
+// its caller's.
+#include "app/profile_file.h"
+
+#include <cstdio>
+#include <new>
+
+#include "app/file_bytes.h"
+#include "app/text_encoding.h"
+#include "platform/atomic_file.h"
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (is_blank(text.front()) || text.front() == '\r' || text.front() == '\n'))
+    text.remove_prefix(1);
+  while (!text.empty() && (is_blank(text.back()) || text.back() == '\r' || text.back() == '\n'))
+    text.remove_suffix(1);
+  return text;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The section name of a "[name]" line, or false for any other line.
+bool section_of_line(std::string_view line, std::string_view* name) {
+  std::string_view text = trim(line);
+  if (text.empty() || text.front() != '[') return false;
+  size_t close = text.find(']');
+  *name = trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+  return true;
+}
+
+// The key and the value of a "key=value" line, or false for any other line.
+bool key_of_line(std::string_view line, std::string_view* key, std::string_view* value) {
+  size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return false;
+  *key = trim(line.substr(0, equals));
+  *value = trim(line.substr(equals + 1));
+  return !key->empty();
+}
+
+// The line end bytes at the end of `line` ("" when it has none).
+std::string_view line_end_of(std::string_view line) {
+  if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n") return line.substr(line.size() - 2);
+  if (!line.empty() && (line.back() == '\n' || line.back() == '\r')) return line.substr(line.size() - 1);
+  return {};
+}
+
+// Index range [first, end) of the lines after the header of the first
+// section called `section`; false when there is none.
+bool find_section(const ProfileFile& profile, std::string_view section, size_t* first, size_t* end) {
+  std::string_view name;
+  size_t i = 0;
+  for (; i < profile.lines.size(); ++i)
+    if (section_of_line(profile.lines[i], &name) && equal_ignoring_case(name, section)) break;
+  if (i == profile.lines.size()) return false;
+  *first = i + 1;
+  size_t j = i + 1;
+  while (j < profile.lines.size() && !section_of_line(profile.lines[j], &name)) ++j;
+  *end = j;
+  return true;
+}
+
+// The line of the first `key` in [first, end), or `end`.
+size_t find_key_line(const ProfileFile& profile, size_t first, size_t end, std::string_view key) {
+  std::string_view line_key, line_value;
+  for (size_t i = first; i < end; ++i)
+    if (key_of_line(profile.lines[i], &line_key, &line_value) && equal_ignoring_case(line_key, key)) return i;
+  return end;
+}
+
+std::string file_line_end(const ProfileFile& profile) {
+  for (const std::string& line : profile.lines) {
+    std::string_view end = line_end_of(line);
+    if (!end.empty()) return std::string(end);
+  }
+  return "\n";
+}
+
+}  // namespace
+
+int parse_profile_text(ProfileFile* profile, std::string_view bytes) {
+  profile->lines.clear();
+  try {
+    size_t start = 0;
+    while (start < bytes.size()) {
+      size_t i = start;
+      while (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r') ++i;
+      if (i < bytes.size()) i += (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+      profile->lines.emplace_back(bytes.substr(start, i - start));
+      start = i;
+    }
+  } catch (const std::bad_alloc&) {
+    profile->lines.clear();
+    return -1;
+  }
+  return 1;
+}
+
+int load_profile_file(ProfileFile* profile, const std::string& path) {
+  profile->lines.clear();
+  std::string bytes;
+  int read = read_file_bytes(path, &bytes);
+  if (read != 1) return read;
+  return parse_profile_text(profile, bytes);
+}
+
+int find_profile_value(const ProfileFile& profile, std::string_view section, std::string_view key,
+                       std::string* value) {
+  size_t first = 0, end = 0;
+  if (!find_section(profile, section, &first, &end)) return 0;
+  size_t line = find_key_line(profile, first, end, key);
+  if (line == end) return 0;
+  std::string_view line_key, text;
+  key_of_line(profile.lines[line], &line_key, &text);
+  if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
+    text = text.substr(1, text.size() - 2);
+  try {
+    *value = text_to_utf8(text);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}
+
+std::string read_profile_string(const ProfileFile& profile, std::string_view section, std::string_view key,
+                                std::string_view fallback, size_t limit) {
+  std::string value;
+  try {
+    if (!find_profile_value(profile, section, key, &value)) value = std::string(fallback);
+    return cut_utf8_text(value, limit);
+  } catch (const std::bad_alloc&) {
+    return "";
+  }
+}
+
+int set_profile_value(ProfileFile* profile, std::string_view section, std::string_view key,
+                      std::string_view value) {
+  try {
+    const std::string line_end = file_line_end(*profile);
+    size_t first = 0, end = 0;
+    if (!find_section(*profile, section, &first, &end)) {
+      if (!profile->lines.empty() && line_end_of(profile->lines.back()).empty()) profile->lines.back() += line_end;
+      profile->lines.push_back("[" + std::string(section) + "]" + line_end);
+      profile->lines.push_back(std::string(key) + "=" + std::string(value) + line_end);
+      return 1;
+    }
+    size_t line = find_key_line(*profile, first, end, key);
+    if (line < end) {
+      std::string& text = profile->lines[line];
+      std::string ending(line_end_of(text));
+      text = text.substr(0, text.find('=') + 1) + std::string(value) + ending;
+      return 1;
+    }
+    // After the last key line of the section (blank lines and comments after
+    // it stay where they are), or right after the header.
+    size_t insert_at = first;
+    std::string_view line_key, line_value;
+    for (size_t i = first; i < end; ++i)
+      if (key_of_line(profile->lines[i], &line_key, &line_value)) insert_at = i + 1;
+    if (insert_at > 0 && line_end_of(profile->lines[insert_at - 1]).empty()) profile->lines[insert_at - 1] += line_end;
+    profile->lines.insert(profile->lines.begin() + static_cast<std::ptrdiff_t>(insert_at),
+                          std::string(key) + "=" + std::string(value) + line_end);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return 1;
+}
+
+int save_profile_file(const ProfileFile& profile, const std::string& path, std::string* error) {
+  AtomicFileWriter writer;
+  if (begin_atomic_write(writer, path) != 1) {
+    if (error) *error = writer.error;
+    return -1;
+  }
+  for (const std::string& line : profile.lines) std::fwrite(line.data(), 1, line.size(), writer.file);
+  if (commit_atomic_write(writer) != 1) {
+    if (error) *error = writer.error;
+    return -1;
+  }
+  return 1;
+}
