@@ -228,7 +228,8 @@ int read_run_code(const std::string& argument, std::string_view code, Scan& scan
   if (letter == 'R') {
     if (!switch_value(scan, rest, &value) || value.empty()) return missing_part(argument);
     char axis = upper(value[0]);
-    std::string angle(skip_blanks(std::string_view(value).substr(1)));
+    std::string angle;
+    if (!switch_value(scan, std::string_view(value).substr(1), &angle)) return missing_part(argument);
     if (axis < 'X' || axis > 'Z' || !parse_double_exact(angle, &r.rotate_angle)) return missing_part(argument);
     r.rotate_axis = axis - 'X';
     r.rotate_request = 1;
