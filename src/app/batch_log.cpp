@@ -38,8 +38,6 @@ std::FILE* open_creating_folder(const std::string& path, const char* mode, const
   return open_file(path.c_str(), mode);
 }
 
-void write_to_log(const char* text) { write_batch_log_text(text); }
-
 }  // namespace
 
 int open_batch_log() {
@@ -48,7 +46,7 @@ int open_batch_log() {
   std::string path = folder.empty() ? std::string(kBatchLogFileName) : join_dir_and_file_name(folder, kBatchLogFileName);
   g_batch_log = open_creating_folder(path, "ab", folder);
   if (!g_batch_log) return 0;
-  install_run_log_writer(write_to_log);
+  install_run_log_writer(write_batch_log_text);
   return 1;
 }
 

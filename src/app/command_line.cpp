@@ -87,7 +87,7 @@ int take_switch_name(const std::string& value, std::string_view stops, const cha
 
 int read_tool_table_switch(const std::string& value) {
   std::string_view rest;
-  int code = take_switch_name(value, " ,", ".TTL", &g_startup_request.tool_table_given, &g_file_names.tool_table,
+  int code = take_switch_name(value, ",", ".TTL", &g_startup_request.tool_table_given, &g_file_names.tool_table,
                               &rest);
   if (code != kExitSuccess) return code;
   if (!rest.empty() && rest[0] == ',') g_startup_request.start_pot = parse_int_prefix(std::string(rest.substr(1)).c_str(), nullptr);
@@ -318,19 +318,19 @@ int read_switch(Scan& scan, const std::string& argument) {
     case 'I':
       if (!rest.empty() && upper(rest[0]) == 'C' && (rest.size() == 1 || rest[1] == ' ' || rest[1] == '\t')) {
         if (!switch_value(scan, rest.substr(1), &value)) return missing_part(argument);
-        return take_switch_name(value, " ", ".CTC", &r.colour_file_given, &f.colour_file, &after);
+        return take_switch_name(value, "", ".CTC", &r.colour_file_given, &f.colour_file, &after);
       }
       if (!switch_value(scan, rest, &value)) return missing_part(argument);
-      return take_switch_name(value, " ", ".INI", &r.settings_given, &f.settings_file, &after);
+      return take_switch_name(value, "", ".INI", &r.settings_given, &f.settings_file, &after);
     case 'T':
       if (!switch_value(scan, rest, &value)) return missing_part(argument);
       return read_tool_table_switch(value);
     case 'C':
       if (!switch_value(scan, rest, &value)) return missing_part(argument);
-      return take_switch_name(value, " ", ".CTL", &r.controller_given, &f.controller_definition, &after);
+      return take_switch_name(value, "", ".CTL", &r.controller_given, &f.controller_definition, &after);
     case 'M':
       if (!switch_value(scan, rest, &value)) return missing_part(argument);
-      return take_switch_name(value, " ", ".MTL", &r.machine_given, &f.machine_definition, &after);
+      return take_switch_name(value, "", ".MTL", &r.machine_given, &f.machine_definition, &after);
     case 'O':
       if (!switch_value(scan, rest, &value)) return missing_part(argument);
       return parse_save_file_argument(value);

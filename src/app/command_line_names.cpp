@@ -237,7 +237,7 @@ int take_plain_name(const std::string& argument) {
 int parse_work_file_argument(const std::string& text, int kind, std::string* name) {
   std::string_view rest;
   bool quoted = !text.empty() && text[0] == '"';
-  std::string taken = value_name(text, " ,", &rest);
+  std::string taken = value_name(text, ",", &rest);
   if (!quoted && !has_work_ending(taken) && has_stl_direction_ending(taken)) {
     g_dme_data_shell_settings.stl_axis = casting_direction(std::string_view(taken).substr(taken.size() - 2));
     taken.resize(taken.size() - 2);
@@ -257,7 +257,7 @@ int parse_work_file_argument(const std::string& text, int kind, std::string* nam
 
 int parse_save_file_argument(const std::string& text) {
   std::string_view rest;
-  std::string name = value_name(text, ", \"", &rest);
+  std::string name = value_name(text, ",\"", &rest);
   if (has_ending(name, ".DMF") || has_ending(name, ".DMFZ"))
     return refuse_argument("Height maps (.DMF, .DMFZ) cannot be saved: " + name, kExitOutputNotWritten);
   if (!has_work_ending(name)) name += ".DME";

@@ -10,6 +10,7 @@
 #include "app/app_settings.h"
 #include "app/command_line.h"
 #include "app/exit_codes.h"
+#include "app/settings_file.h"
 #include "app_test_support.h"
 
 namespace {
@@ -161,6 +162,14 @@ TEST_F(CommandLineTest, ThePartsCommandLinesGiveTheirRequests) {
          EXPECT_EQ(f.work_file, "w.DME");
          EXPECT_EQ(g_import_coordinate_override.work, 1);
        }},
+      // One argv element is one argument: blanks stay in the name.
+      {{"-D", "my work.stl-Z,M", "-Omy out.stl,b"}, kExitSuccess, [&] {
+         EXPECT_EQ(f.work_file, "my work.stl");
+         EXPECT_EQ(g_dme_data_shell_settings.stl_axis, -3);
+         EXPECT_EQ(g_import_coordinate_override.work, 0);
+         EXPECT_EQ(f.save_file, "my out.stl");
+         EXPECT_EQ(r.save_mode, kSaveStlBinary);
+       }},
       // Refusals.
       {{"-Q"}, kExitUnusableCommand, [] {}},
       {{"/usr/share/zelmor/a.nc", "-W"}, kExitUnusableCommand, [] {}},
@@ -224,6 +233,13 @@ TEST_F(CommandLineTest, AShortcutIsReadAsItsTargetOrIgnored) {
   std::string path = folder_ / "broken.lnk";
   EXPECT_EQ(resolve_shortcut_file(&path), 0);
   EXPECT_EQ(path, folder_ / "broken.lnk");
+}
+
+TEST_F(CommandLineTest, TheImportAdjustmentsOfTheCommandLineOutliveTheSettingsFile) {
+  ASSERT_EQ(parse_command_line({"-Kbase.stl,MZ2"}), kExitSuccess);
+  ASSERT_EQ(read_ini_settings(), 0);  // "IMPORT COORDINATE" MACHINE by default
+  EXPECT_EQ(g_stl_import_transform.adjust, 1);
+  EXPECT_EQ(g_file_names.basic_model, "base.stl");  // "BASIC MODEL" is not read
 }
 
 }  // namespace
