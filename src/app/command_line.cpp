@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 
 #include <cctype>
+#include <cmath>
 #include <string_view>
 
 #include "app/app_settings.h"
@@ -65,7 +66,7 @@ int paren_numbers(std::string_view text, double* out, int most) {
     size_t comma = inner.find(',');
     std::string_view piece = inner.substr(0, comma);
     double value = 0.0;
-    if (!parse_double_exact(piece, &value)) return -1;
+    if (!parse_double_exact(piece, &value) || !std::isfinite(value)) return -1;
     out[count++] = value;
     if (comma == std::string_view::npos) break;
     inner.remove_prefix(comma + 1);
@@ -230,7 +231,8 @@ int read_run_code(const std::string& argument, std::string_view code, Scan& scan
     char axis = upper(value[0]);
     std::string angle;
     if (!switch_value(scan, std::string_view(value).substr(1), &angle)) return missing_part(argument);
-    if (axis < 'X' || axis > 'Z' || !parse_double_exact(angle, &r.rotate_angle)) return missing_part(argument);
+    if (axis < 'X' || axis > 'Z' || !parse_double_exact(angle, &r.rotate_angle) || !std::isfinite(r.rotate_angle))
+      return missing_part(argument);
     r.rotate_axis = axis - 'X';
     r.rotate_request = 1;
     r.no_display = 1;

@@ -5,6 +5,7 @@
 #include "app/settings_define_section.h"
 
 #include <cctype>
+#include <cmath>
 #include <new>
 
 #include "app/app_settings.h"
@@ -113,7 +114,7 @@ void read_work_placement(const DefineReader& in) {
 }
 
 double sound_work_pitch(double pitch, const std::string& value) {
-  if (pitch > 0.0) return pitch;
+  if (pitch > 0.0 && std::isfinite(pitch)) return pitch;
   double minimum = g_pitch_setting_values.minimum_work_pitch;
   double used = minimum > 0.0 ? minimum : 0.01;
   note_clamp("PITCH(WORK)", value, format_double_general(used, 15));

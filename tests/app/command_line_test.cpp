@@ -178,6 +178,7 @@ TEST_F(CommandLineTest, ThePartsCommandLinesGiveTheirRequests) {
       {{"-T", "-X2"}, kExitUnusableCommand, [&] { EXPECT_EQ(r.automatic_run, 0); }},
       {{"-S(1,2)"}, kExitUnusableCommand, [] {}},
       {{"-P0.5"}, kExitUnusableCommand, [] {}},
+      {{"-P(1e999,1)"}, kExitUnusableCommand, [] {}},
       {{"-Gx"}, kExitUnusableCommand, [] {}},
       {{"-XD0.5"}, kExitUnusableCommand, [] {}},
       {{"-X9", "a.nc"}, kExitUnusableCommand, [] {}},

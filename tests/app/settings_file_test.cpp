@@ -245,6 +245,7 @@ TEST_F(SettingsFileTest, TheKeysEdgeCasesHold) {
       {"[Define]\nPITCH(MOVE)=AUTO\n", [] { return g_pitch_settings.move_pitch_factor; }, 1.0},
       {"[Define]\nPITCH(WORK)=0\n", [] { return g_pitch_settings.work_pitch_setting; }, 0.01},
       {"[Define]\nPITCH(WORK)=-2\nMINIMUM PITCH(WORK)=0.1\n", [] { return g_pitch_settings.work_pitch_setting; }, 0.1},
+      {"[Define]\nPITCH(WORK)=1e999\n", [] { return g_pitch_settings.work_pitch_setting; }, 0.01},
       {"[Define]\nWORK ALPHA=1.5\nWORK DISPLAY=PERS\n", [] { return double(g_display_switches.work); }, 1},
       {"[Define]\nWORK ALPHA=1.5\n", [] { return double(g_colour_table.work_alpha); }, 1},
       {"[Define]\nBASE ALPHA=-1\nBASE DISPLAY=PERS\n", [] { return double(g_display_switches.base); }, 0},
