@@ -1,12 +1,18 @@
 // A whole NC program run headless through the run monitor and the worker
 // thread against a 100 x 100 x 10 box: a pocket milled with a flat tool, a
-// tool change, a groove with a ball tool; the cut work is compared with the
-// boundaries worked out by hand at sample dexels.
+// tool change, a groove with a ball tool, and a slot cut with the tool tilted
+// under tool centre point control on a mixed machine; the cut work is
+// compared with the boundaries worked out by hand at sample dexels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "host/settings_values.h"
+#include "machine/machine_definition.h"
 #include "machine/machine_position_update.h"
+#include "machine/machine_position_update_frames.h"
+#include "machine/tool_table.h"
 #include "simulation/run_monitor.h"
 #include "simulation/simulation_worker_calls.h"
 #include "simulation/step_processing_fixture.h"
@@ -32,7 +38,36 @@ class WholeRunTest : public StepProcessingTest {
   }
   void TearDown() override {
     install_simulation_worker_calls(nullptr);
+    reset_tool_centre_point_rotation();
+    g_file_names.machine_definition.clear();
+    g_file_names.tool_table.clear();
     StepProcessingTest::TearDown();
+  }
+
+  // A B/C mixed machine (B in the head, C in the table) with the tool base
+  // point `base_point`, and the flat D10 of the SetUp read from a tool table
+  // so that the base point gives its length shift.
+  void use_mixed_machine(int32_t base_point) {
+    g_define_settings.tool_base_point = base_point;
+    g_define_settings.tool_base_point_given = 1;
+    g_file_names.machine_definition = write(
+        "mix.mtl",
+        "ROTARY TYPE=MIX\nROTARY AXIS1=B\nROTARY AXIS2=C\nHEAD POSITION=0,0,150\n"
+        "TABLE POSITION=20,-10,0\nTOOL HOLDER OFFSET=20\n");
+    ASSERT_EQ(read_machine_definition(1), 1);
+    g_file_names.tool_table = write("tools.ttl", "MAGAZINE 1 FLAT 10, 30 LENGTH 50\n");
+    ASSERT_EQ(read_tool_table(), 1);
+    ASSERT_EQ(g_tool_table.current_pot.load(), 1);
+  }
+
+  // The current work becomes the box [10, 100] x [0, 100] x [-10, 0] placed
+  // by `placement` (work to machine), clear of the tool at the program zero.
+  void make_placed_box(const Transform3x4& placement) {
+    const double box[6] = {10, 0, kBottom, 100, 100, kTop};
+    free_work_model(&g_work_models[0]);
+    g_work_models[0] = WorkModel{};
+    ASSERT_EQ(create_box_work(&g_work_models[0], box, placement, 0.5), 1);
+    ASSERT_EQ(prepare_dexel_direction_contexts(&g_work_models[0]), 1);
   }
 
   // Starts a cut-and-show-result run of `program` and ticks the monitor until
@@ -98,6 +133,76 @@ TEST_F(WholeRunTest, RapidIntoTheWorkEndsTheRunWithTheRapidAlarm) {
   ASSERT_EQ(values.size(), 2u);
   EXPECT_GT(values[1], -1.0);  // stopped at the first step that cut
   EXPECT_EQ(z_dexel(58, 50), (std::vector<double>{kBottom, kTop}));  // the X move never ran
+}
+
+// The slot of the flat D10 (cutting length 30) with its tip at Z-3 along
+// Y50 from X20 to X80, the tool tilted 30 degrees towards +Y: axis a =
+// (0, 1/2, r3/2). Across the slot the tool is the rectangle of points
+// tip + s n + t a with n = (0, r3/2, -1/2), |s| <= 5 and 0 <= t <= 30 (the
+// shank stays above the work), so the Z dexel at Y y between the ends of the
+// slot is cut from the highest of the lower limits of s <= 5 and t >= 0 up to
+// the upper limit of s >= -5 (or the top).
+std::vector<double> tilted_slot_dexel(double y) {
+  const double r3 = std::sqrt(3.0), tip_y = 50.0, tip_z = -3.0, dy = y - tip_y;
+  const double low = std::max(tip_z + 2.0 * (dy * r3 / 2.0 - 5.0), tip_z - dy / r3);
+  const double high = tip_z + 2.0 * (dy * r3 / 2.0 + 5.0);
+  if (low >= high || low >= kTop) return {kBottom, kTop};
+  if (high >= kTop) return {kBottom, low};
+  return {kBottom, low, high, kTop};
+}
+
+// Under G43.4 on the B/C mixed machine (C 90 turns the tool's tilt of B 30
+// from +X to +Y in the work) the slot lies at the programmed place, with the
+// tool base point BOTTOM (the compensation H1 = 0, the base point's own
+// length) and ARBOR-TOP (H-CODE VALUE AUTO: H1 is the tool's length to the
+// gauge point). The same slot cut with the tool vertical on a work turned 30
+// degrees about X (so that the vertical tool meets it at the same tilt, the
+// programmed line mapped through the turn) leaves the same dexels.
+TEST_F(WholeRunTest, TiltedSlotUnderToolCentrePointControlMatchesTheSlotOnATurnedWork) {
+  const std::string tilted =
+      "G90 G00 G43 H1 Z50.\nG43.4 H1\nX20. Y50. Z50. B30. C90.\nG01 Z-3. F500.\nX80.\nZ50.\nG49\nM30\n";
+  const std::string vertical = "G90 G00 G43 H1 Z50.\nX20. Y50.\nG01 Z-3. F500.\nX80.\nZ50.\nM30\n";
+  struct Run {
+    const char* what;
+    int32_t base_point;
+    int32_t h_code_auto;
+    bool turned_work;
+    const std::string* program;
+  };
+  const Run runs[] = {
+      {"G43.4, BOTTOM", kToolBasePointBottom, 0, false, &tilted},
+      {"G43.4, ARBOR-TOP", kToolBasePointArborTop, 1, false, &tilted},
+      {"vertical on the turned work", kToolBasePointBottom, 0, true, &vertical},
+  };
+  const double c = std::sqrt(3.0) / 2.0, s = 0.5;
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.what);
+    use_mixed_machine(r.base_point);
+    g_controller_settings.h_code_auto = r.h_code_auto;
+    reset_offset_memories();  // H1 = 0 unless H-CODE VALUE AUTO sets it
+    // Work to machine: the turn about X by 30 degrees, which carries the
+    // tool's tilt (0, 1/2, r3/2) onto +Z, and the shift that keeps the
+    // slot's line (x, 50, -3) where the program puts the tip.
+    Transform3x4 placement{{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
+    if (r.turned_work) {
+      placement = Transform3x4{{1, 0, 0, 0, c, s, 0, -s, c,  // columns: the work's X, Y, Z
+                                0, 50.0 - (c * 50.0 + s * 3.0), -3.0 - (s * 50.0 - c * 3.0)}};
+    }
+    make_placed_box(placement);
+    ASSERT_TRUE(run_whole_program(*r.program));
+    EXPECT_EQ(g_run_monitor_state.last_alarm_code, 0);
+    EXPECT_EQ(g_run_monitor_state.last_run_aborted, 0);
+    // Beyond the plunge at X20 and the retract at X80 (the tool's radius 5
+    // from them) every dexel of the slot's cross-section.
+    for (double x = 26.0; x <= 74.0; x += 0.5) {
+      for (double y = 40.0; y <= 60.0; y += 0.5) {
+        const std::vector<double> expected = tilted_slot_dexel(y);
+        const std::vector<double> values = z_dexel(x, y);
+        ASSERT_EQ(values.size(), expected.size()) << x << " " << y;
+        for (size_t k = 0; k < values.size(); k++) EXPECT_NEAR(values[k], expected[k], 1e-9) << x << " " << y;
+      }
+    }
+  }
 }
 
 }  // namespace
