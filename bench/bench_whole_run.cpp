@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/check_modes.h"
+#include "surface_checksums.h"
 #include "host/run_stop_flags.h"
 #include "host/settings_values.h"
 #include "host/simulation_run_state.h"
@@ -129,6 +130,13 @@ void BM_WholeRunPocket(benchmark::State& state) {
   }
   state.counters["peak_MB"] = peak_resident_megabytes();
   state.counters["pocket_floor"] = pocket_floor_at_centre();
+  // The surface of the cut work against the recorded checksums.
+  std::string key = "pocket_" + std::to_string(state.range(0));
+  const WorkModel& work = g_work_models[0];
+  state.counters["checksums_matching_of_3"] =
+      surface_checksums::check(key + "_stl", surface_checksums::stl_entry(work)) +
+      surface_checksums::check(key + "_arrays", surface_checksums::array_entry(work)) +
+      surface_checksums::check(key + "_blocks", surface_checksums::block_entry(work));
 }
 
 }  // namespace

@@ -3,20 +3,21 @@
 // segments across the face from an exit crossing to the next entry.
 #include "work_files/cell_face_segments.h"
 
-#include <initializer_list>
-
 namespace {
 
-bool in(int32_t c, std::initializer_list<int32_t> set) {
-  for (int32_t v : set)
-    if (c == v) return true;
-  return false;
+// A set of edge cases as a bit mask, so that each of the many membership
+// tests below is one shift and mask.
+template <typename... Cases>
+constexpr uint32_t cases(Cases... c) {
+  return ((1u << c) | ...);
 }
+
+bool in(int32_t c, uint32_t set) { return c >= 0 && c < 32 && ((set >> c) & 1u) != 0; }
 
 // Whether a flanking edge has a boundary at the corner that is its low or its
 // high end.
 bool has_boundary_at(const EdgeCrossings& e, bool low_end) {
-  return low_end ? in(e.edge_case, {2, 4, 8}) : in(e.edge_case, {3, 4, 6});
+  return low_end ? in(e.edge_case, cases(2, 4, 8)) : in(e.edge_case, cases(3, 4, 6));
 }
 
 uint8_t flank_attribute(const EdgeCrossings& e, bool low_end) {
@@ -92,7 +93,7 @@ int across_code_of_edge(const CellFace& face, int k) {
 
 // The edge segment of edge k for the face across it, in ascending order
 // along the edge (from lower to higher). Returns false when none is made.
-bool edge_segment_range(const CellFace& face, int k, EdgePoint* low, EdgePoint* high) {
+bool edge_segment_range(const CellFace& face, int k, bool others_empty, EdgePoint* low, EdgePoint* high) {
   const EdgeCrossings& e = *face.edges[k];
   const Flanks& fl = kFlanks[k];
   const EdgeCrossings& low_flank = *face.edges[fl.low_edge];
@@ -107,21 +108,18 @@ bool edge_segment_range(const CellFace& face, int k, EdgePoint* low, EdgePoint* 
     *high = {hi, flank_attribute(high_flank, fl.high_edge_low_end)};
     return true;
   }
-  bool others_empty = true;
-  for (int j = 0; j < 4; j++)
-    if (j != k && face.edges[j]->edge_case != 0) others_empty = false;
-  if (in(c, {4, 6, 8}) || (c == 9 && others_empty)) {
+  if (in(c, cases(4, 6, 8)) || (c == 9 && others_empty)) {
     *low = {e.values[0], e.attributes[0]};
     *high = {e.values[1], e.attributes[1]};
     return true;
   }
-  if (in(c, {2, 5})) {
+  if (in(c, cases(2, 5))) {
     if (!has_boundary_at(high_flank, fl.high_edge_low_end)) return false;
     *low = {e.values[0], e.attributes[0]};
     *high = {hi, flank_attribute(high_flank, fl.high_edge_low_end)};
     return true;
   }
-  if (in(c, {3, 7})) {
+  if (in(c, cases(3, 7))) {
     if (!has_boundary_at(low_flank, fl.low_edge_low_end)) return false;
     *low = {lo, flank_attribute(low_flank, fl.low_edge_low_end)};
     *high = {e.values[e.count - 1], e.attributes[e.count - 1]};
@@ -130,11 +128,12 @@ bool edge_segment_range(const CellFace& face, int k, EdgePoint* low, EdgePoint* 
   return false;
 }
 
-void append_edge_segments(const CellFace& face, int k, CellFaceSegments* out) {
+// `active` is the number of the face's edges with a case above 0 (cases are
+// never below 0, so the other edges are all empty when none of them is
+// active).
+void append_edge_segments(const CellFace& face, int k, int active, CellFaceSegments* out) {
   const EdgeCrossings& e = *face.edges[k];
-  bool others_active = false;
-  for (int j = 0; j < 4; j++)
-    if (j != k && face.edges[j]->edge_case > 0) others_active = true;
+  bool others_active = active - (e.edge_case > 0 ? 1 : 0) > 0;
   if (e.edge_case == 9 && others_active) {
     if (!face.own_flag) {
       EdgePoint v0{e.values[0], e.attributes[0]}, v1{e.values[1], e.attributes[1]};
@@ -145,7 +144,7 @@ void append_edge_segments(const CellFace& face, int k, CellFaceSegments* out) {
   }
   if (face.edge_flags[k]) return;
   EdgePoint low, high;
-  if (!edge_segment_range(face, k, &low, &high)) return;
+  if (!edge_segment_range(face, k, !others_active, &low, &high)) return;
   int32_t code = across_code_of_edge(face, k);
   if (k < 2) append(face, k, low, k, high, code, out);
   else append(face, k, high, k, low, code, out);
@@ -167,58 +166,58 @@ EdgePoint entry_point(const EdgeCrossings& e, int k) {
 // not apply or no target holds.
 int across_target(const int32_t* e, int k) {
   const int32_t e1 = e[0], e2 = e[1], e3 = e[2], e4 = e[3];
-  const std::initializer_list<int32_t> starts_hi = {3, 4, 6, 7, 8, 9};
-  const std::initializer_list<int32_t> starts_lo = {2, 4, 5, 6, 8, 9};
+  constexpr uint32_t starts_hi = cases(3, 4, 6, 7, 8, 9);
+  constexpr uint32_t starts_lo = cases(2, 4, 5, 6, 8, 9);
   switch (k) {
     case 0:
-      if (in(e1, {7, 8, 9}) || (e1 == 10 && in(e4, {1, 2, 3, 4, 7, 8}))) {
-        if (in(e2, starts_lo) || (e2 == 11 && !in(e3, {0, 7, 8, 9, 10}))) return 1;
-        if (in(e3, starts_hi) || (e3 == 10 && !in(e4, {0, 7, 8, 9, 10}))) return 2;
+      if (in(e1, cases(7, 8, 9)) || (e1 == 10 && in(e4, cases(1, 2, 3, 4, 7, 8)))) {
+        if (in(e2, starts_lo) || (e2 == 11 && !in(e3, cases(0, 7, 8, 9, 10)))) return 1;
+        if (in(e3, starts_hi) || (e3 == 10 && !in(e4, cases(0, 7, 8, 9, 10)))) return 2;
         if (in(e4, starts_hi) || (e4 == 10 && e1 != 9)) return 3;
         return -1;
       }
-      if (in(e1, {3, 4, 6}) && in(e2, {0, 5, 6, 9, 11})) {
-        if (in(e2, {5, 6, 9, 11})) return 1;
-        if (in(e3, starts_hi) || (e3 == 10 && !in(e4, {7, 8, 9}))) return 2;
+      if (in(e1, cases(3, 4, 6)) && in(e2, cases(0, 5, 6, 9, 11))) {
+        if (in(e2, cases(5, 6, 9, 11))) return 1;
+        if (in(e3, starts_hi) || (e3 == 10 && !in(e4, cases(7, 8, 9)))) return 2;
         if (in(e4, starts_hi)) return 3;
       }
       return -1;
     case 1:
-      if (in(e2, {7, 8, 9}) || (e2 == 10 && e1 >= 1 && e1 <= 6)) {
-        if (in(e3, starts_hi) || (e3 == 10 && !in(e4, {0, 7, 8, 9, 10}))) return 2;
-        if (in(e4, starts_hi) || (e4 == 10 && !in(e1, {0, 5, 6, 9, 11}))) return 3;
+      if (in(e2, cases(7, 8, 9)) || (e2 == 10 && e1 >= 1 && e1 <= 6)) {
+        if (in(e3, starts_hi) || (e3 == 10 && !in(e4, cases(0, 7, 8, 9, 10)))) return 2;
+        if (in(e4, starts_hi) || (e4 == 10 && !in(e1, cases(0, 5, 6, 9, 11)))) return 3;
         if (in(e1, starts_lo) || (e1 == 11 && e2 != 9)) return 0;
         return -1;
       }
-      if (in(e2, {3, 4, 6}) && in(e3, {0, 7, 8, 9, 10})) {
-        if (in(e3, {7, 8, 9, 10})) return 2;
-        if (in(e4, starts_hi) || (e4 == 10 && !in(e1, {5, 6, 9}))) return 3;
+      if (in(e2, cases(3, 4, 6)) && in(e3, cases(0, 7, 8, 9, 10))) {
+        if (in(e3, cases(7, 8, 9, 10))) return 2;
+        if (in(e4, starts_hi) || (e4 == 10 && !in(e1, cases(5, 6, 9)))) return 3;
         if (in(e1, starts_lo)) return 0;
       }
       return -1;
     case 2:
-      if (in(e3, {5, 6, 9}) || (e3 == 11 && e2 >= 1 && e2 <= 6)) {
-        if (in(e4, starts_hi) || (e4 == 10 && !in(e1, {0, 5, 6, 9, 11}))) return 3;
-        if (in(e1, starts_lo) || (e1 == 11 && !in(e2, {0, 5, 6, 9, 11}))) return 0;
+      if (in(e3, cases(5, 6, 9)) || (e3 == 11 && e2 >= 1 && e2 <= 6)) {
+        if (in(e4, starts_hi) || (e4 == 10 && !in(e1, cases(0, 5, 6, 9, 11)))) return 3;
+        if (in(e1, starts_lo) || (e1 == 11 && !in(e2, cases(0, 5, 6, 9, 11)))) return 0;
         if (in(e2, starts_lo) || (e2 == 11 && e3 != 9)) return 1;
         return -1;
       }
-      if (in(e3, {2, 4, 8}) && in(e4, {0, 7, 8, 9, 10})) {
-        if (in(e4, {7, 8, 9, 10})) return 3;
-        if (in(e1, starts_lo) || (e1 == 11 && !in(e2, {5, 6, 9}))) return 0;
+      if (in(e3, cases(2, 4, 8)) && in(e4, cases(0, 7, 8, 9, 10))) {
+        if (in(e4, cases(7, 8, 9, 10))) return 3;
+        if (in(e1, starts_lo) || (e1 == 11 && !in(e2, cases(5, 6, 9)))) return 0;
         if (in(e2, starts_lo)) return 1;
       }
       return -1;
     default:
-      if (in(e4, {5, 6, 9}) || (e4 == 11 && in(e3, {1, 2, 3, 4, 7, 8}))) {
-        if (in(e1, starts_lo) || (e1 == 11 && !in(e2, {0, 5, 6, 9, 11}))) return 0;
-        if (in(e2, starts_lo) || (e2 == 11 && !in(e3, {0, 7, 8, 9, 10}))) return 1;
+      if (in(e4, cases(5, 6, 9)) || (e4 == 11 && in(e3, cases(1, 2, 3, 4, 7, 8)))) {
+        if (in(e1, starts_lo) || (e1 == 11 && !in(e2, cases(0, 5, 6, 9, 11)))) return 0;
+        if (in(e2, starts_lo) || (e2 == 11 && !in(e3, cases(0, 7, 8, 9, 10)))) return 1;
         if (in(e3, starts_hi) || (e3 == 10 && e4 != 9)) return 2;
         return -1;
       }
-      if (in(e4, {2, 4, 8}) && in(e1, {0, 5, 6, 9, 11})) {
-        if (in(e1, {5, 6, 9, 11})) return 0;
-        if (in(e2, starts_lo) || (e2 == 11 && !in(e3, {7, 8, 9}))) return 1;
+      if (in(e4, cases(2, 4, 8)) && in(e1, cases(0, 5, 6, 9, 11))) {
+        if (in(e1, cases(5, 6, 9, 11))) return 0;
+        if (in(e2, starts_lo) || (e2 == 11 && !in(e3, cases(7, 8, 9)))) return 1;
         if (in(e3, starts_hi)) return 2;
       }
       return -1;
@@ -243,9 +242,13 @@ constexpr FaceLayout kFaceLayouts[6] = {
 
 int build_cell_face_segments(const CellFace& face, CellFaceSegments* out) {
   int32_t before = out->count;
-  for (int k = 0; k < 4; k++) append_edge_segments(face, k, out);
   int32_t cases[4];
-  for (int k = 0; k < 4; k++) cases[k] = face.edges[k]->edge_case;
+  int active = 0;
+  for (int k = 0; k < 4; k++) {
+    cases[k] = face.edges[k]->edge_case;
+    if (cases[k] > 0) active++;
+  }
+  for (int k = 0; k < 4; k++) append_edge_segments(face, k, active, out);
   for (int k = 0; k < 4; k++) {
     int target = across_target(cases, k);
     if (target < 0) continue;

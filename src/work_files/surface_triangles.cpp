@@ -3,12 +3,18 @@
 // are fanned into triangles. All state lives in the call.
 #include "work_files/surface_triangles.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <set>
+#include <string>
+#include <thread>
 
 #include "work_files/cell_edge_classification.h"
+#include "work_files/ordered_slab_runner.h"
+#include "work_files/surface_cell_walk.h"
 #include "work_files/work_stl_export.h"
 #include "work_model/dexel_lists.h"
 #include "work_model/geometry.h"
@@ -25,6 +31,10 @@ struct TriangleSink {
   SurfaceTriangleArrays* arrays = nullptr;
   ExportTransform transform;
   int error = 0;
+  // File mode of a slab: the finished facet records, written later in slab
+  // order by the calling thread (null: facets go straight to the file).
+  StlFacetFormat format;
+  std::string* facet_bytes = nullptr;
   // Model-frame points on the outer planes that facets use as vertices; the
   // rectangles are split at those lying inside their sides.
   std::set<std::array<double, 3>> outer_points;
@@ -45,8 +55,9 @@ void note_outer_point(TriangleSink* sink, const double* p) {
 }
 
 // Makes room for one more triangle in array mode, growing by a fifth.
+// A slab's own arrays (capacity below 0) just grow.
 bool make_room(TriangleSink* sink) {
-  if (sink->count < sink->capacity) return true;
+  if (sink->capacity < 0 || sink->count < sink->capacity) return true;
   int64_t grown = sink->capacity + sink->capacity / 5;
   if (grown <= sink->capacity) grown = sink->capacity + 1;
   try {
@@ -70,8 +81,13 @@ void store_triangle(TriangleSink* sink, const double* a, const double* b, const 
   const double* points[3] = {a, b, c};
   for (int k = 0; k < 3; k++)
     for (int i = 0; i < 3; i++) t.vertices[k][i] = static_cast<float>(points[k][i]);
-  sink->arrays->triangles.push_back(t);
-  sink->arrays->attributes.push_back({{aa, ab, ac}});
+  try {
+    sink->arrays->triangles.push_back(t);
+    sink->arrays->attributes.push_back({{aa, ab, ac}});
+  } catch (const std::exception&) {
+    sink->error = kSurfaceNoMemory;
+    return;
+  }
   sink->count++;
 }
 
@@ -263,7 +279,14 @@ void emit_loop(LoopPoints* loop, TriangleSink* sink) {
     const double* a = loop->points[0];
     const double* b = loop->points[k];
     const double* c = loop->points[k + 1];
-    if (sink->mode == kTriangleOutputFile) {
+    if (sink->mode == kTriangleOutputFile && sink->facet_bytes) {
+      int code = append_stl_facet(sink->format, sink->facet_bytes, a, b, c);
+      if (code < 0) {
+        sink->error = kSurfaceNoMemory;
+        return;
+      }
+      sink->count += code;
+    } else if (sink->mode == kTriangleOutputFile) {
       if (write_stl_facet(&sink->count, a, b, c) < 0) {
         sink->error = kSurfaceWriteFailed;
         return;
@@ -427,27 +450,145 @@ void border_flags_of(const WorkModel& model, const std::vector<uint8_t>* marks, 
   flags[5] = iz + 1 == model.nz - 1 && marks[5][z] == 1;
 }
 
-int walk_cells(const WorkModel& model, const int32_t* first, const int32_t* end, const std::vector<uint8_t>* marks,
-               TriangleSink* sink) {
-  CellEdgeWalk walk;
-  if (begin_cell_edge_walk(&walk) != 1) return kSurfaceNoMemory;
-  EdgeCrossings edges[kCellEdgeCount];
+// ---- The walk, slab by slab ----
+
+// The cell step's consumer in one slab: face segments, loops and fans.
+struct SlabCellContext {
+  const WorkModel* model;
+  const std::vector<uint8_t>* marks;
+  TriangleSink* sink;
   CellFaceSegments segments;
+};
+
+int emit_cell(void* context, int32_t ix, int32_t iy, int32_t iz, const EdgeCrossings* edges) {
+  SlabCellContext& c = *static_cast<SlabCellContext*>(context);
+  const WorkModel& model = *c.model;
+  double cell_min[3] = {model.grid_x[ix], model.grid_y[iy], model.grid_z[iz]};
+  double cell_max[3] = {model.grid_x[ix + 1], model.grid_y[iy + 1], model.grid_z[iz + 1]};
   int flags[6];
-  for (int32_t iz = first[2]; iz < end[2]; iz++)
-    for (int32_t iy = first[1]; iy < end[1]; iy++) {
-      if (!cell_row_has_boundaries(model, iy, iz)) continue;
-      for (int32_t ix = first[0]; ix < end[0]; ix++) {
-        if (!classify_cell_edges(model, ix, iy, iz, &walk, edges)) continue;
-        double cell_min[3] = {model.grid_x[ix], model.grid_y[iy], model.grid_z[iz]};
-        double cell_max[3] = {model.grid_x[ix + 1], model.grid_y[iy + 1], model.grid_z[iz + 1]};
-        border_flags_of(model, marks, ix, iy, iz, flags);
-        if (build_cell_segments(edges, cell_min, cell_max, flags, &segments) > 2)
-          triangulate_face_segment_loops(flags, segments, sink);
-        if (sink->error) return sink->error;
-      }
+  border_flags_of(model, c.marks, ix, iy, iz, flags);
+  if (build_cell_segments(edges, cell_min, cell_max, flags, &c.segments) > 2)
+    triangulate_face_segment_loops(flags, c.segments, c.sink);
+  return c.sink->error;
+}
+
+// What one slab produced, kept until the calling thread takes it.
+struct SlabResult {
+  TriangleSink sink;
+  SurfaceTriangleArrays arrays;
+  std::string facet_bytes;
+  SurfaceSlabCounts counts;
+};
+
+// One walk of an export, split into slabs.
+struct SlabWalkJob {
+  const WorkModel* model = nullptr;
+  SurfaceCellWalkPlan plan;
+  const std::vector<uint8_t>* marks = nullptr;
+  TriangleSink* sink = nullptr;  // the export's own
+  std::vector<std::unique_ptr<SlabResult>> results;
+  int64_t cells_visited = 0;
+  int32_t x_edge_material = 0;
+};
+
+int compute_slab(void* context, int32_t slab) {
+  SlabWalkJob& job = *static_cast<SlabWalkJob*>(context);
+  try {
+    auto result = std::make_unique<SlabResult>();
+    TriangleSink& sink = result->sink;
+    sink.mode = job.sink->mode;
+    sink.transform = job.sink->transform;
+    sink.format = job.sink->format;
+    sink.capacity = -1;
+    sink.arrays = &result->arrays;
+    sink.facet_bytes = &result->facet_bytes;
+    for (int axis = 0; axis < 3; axis++) {
+      sink.plane_low[axis] = job.sink->plane_low[axis];
+      sink.plane_high[axis] = job.sink->plane_high[axis];
     }
+    auto cell = std::make_unique<SlabCellContext>(SlabCellContext{job.model, job.marks, &sink, {}});
+    int code = walk_surface_chunk(job.plan, slab, &emit_cell, cell.get(), &result->counts);
+    if (code == kSurfaceWalkNoMemory) return kSurfaceNoMemory;
+    if (code != 1) return code;
+    job.results[static_cast<size_t>(slab)] = std::move(result);
+  } catch (const std::exception&) {
+    return kSurfaceNoMemory;
+  }
   return 1;
+}
+
+// Takes slab `slab`'s result into the export: its facet records to the file
+// or its triangles to the arrays, its outer points to the export's.
+int finish_slab(void* context, int32_t slab) {
+  SlabWalkJob& job = *static_cast<SlabWalkJob*>(context);
+  std::unique_ptr<SlabResult> result = std::move(job.results[static_cast<size_t>(slab)]);
+  TriangleSink& sink = *job.sink;
+  job.cells_visited += result->counts.cells_visited;
+  job.x_edge_material |= result->counts.x_edge_material;
+  try {
+    sink.outer_points.insert(result->sink.outer_points.begin(), result->sink.outer_points.end());
+  } catch (const std::bad_alloc&) {
+    return kSurfaceNoMemory;
+  }
+  if (sink.mode == kTriangleOutputFile) {
+    const std::string& bytes = result->facet_bytes;
+    if (!bytes.empty() && write_stl_facet_bytes(bytes.data(), bytes.size()) != 1) return kSurfaceWriteFailed;
+    sink.count += result->sink.count;
+  } else if (sink.mode == kTriangleOutputArray) {
+    int64_t n = result->sink.count;
+    // The capacity grows by a fifth at a time, as it would triangle by triangle.
+    while (sink.count + n > sink.capacity) {
+      int64_t grown = sink.capacity + sink.capacity / 5;
+      sink.capacity = grown > sink.capacity ? grown : sink.capacity + 1;
+    }
+    try {
+      sink.arrays->triangles.reserve(static_cast<size_t>(sink.capacity));
+      sink.arrays->attributes.reserve(static_cast<size_t>(sink.capacity));
+      sink.arrays->triangles.insert(sink.arrays->triangles.end(), result->arrays.triangles.begin(),
+                                    result->arrays.triangles.end());
+      sink.arrays->attributes.insert(sink.arrays->attributes.end(), result->arrays.attributes.begin(),
+                                     result->arrays.attributes.end());
+    } catch (const std::exception&) {
+      return kSurfaceNoMemory;
+    }
+    sink.count += n;
+  }
+  return 1;
+}
+
+// Threads an export uses: the forced number, or one per processor.
+int32_t export_thread_count() {
+  int32_t forced = g_surface_export_threads.load();
+  if (forced > 0) return forced;
+  unsigned machine = std::thread::hardware_concurrency();
+  return machine == 0 ? 1 : static_cast<int32_t>(machine);
+}
+
+int walk_cells(const WorkModel& model, const SurfaceCellRange& range, const std::vector<uint8_t>* marks,
+               int walk_every_cell, TriangleSink* sink, SurfaceExportRequest* request) {
+  int32_t threads = export_thread_count();
+  int32_t helpers = threads > 1 ? threads : 0;
+  SlabWalkJob job;
+  job.model = &model;
+  job.marks = marks;
+  job.sink = sink;
+  // Several chunks per thread, so that the threads stay busy to the end.
+  if (plan_surface_cell_walk(model, range, marks, walk_every_cell, helpers, 8 * threads, &job.plan) != 1)
+    return kSurfaceNoMemory;
+  try {
+    job.results.resize(static_cast<size_t>(job.plan.chunk_count));
+  } catch (const std::bad_alloc&) {
+    return kSurfaceNoMemory;
+  }
+  OrderedSlabJob slabs;
+  slabs.count = job.plan.chunk_count;
+  slabs.compute = &compute_slab;
+  slabs.finish = &finish_slab;
+  slabs.context = &job;
+  int code = run_ordered_slabs(slabs, helpers, 2 * threads);
+  request->cells_visited = job.cells_visited;
+  request->walk_result = job.x_edge_material ? 0 : -1;
+  return code;
 }
 
 int run_export(const WorkModel& model, SurfaceExportRequest* request, TriangleSink* sink) {
@@ -511,8 +652,17 @@ int run_export(const WorkModel& model, SurfaceExportRequest* request, TriangleSi
     int axis = family;  // families 0 X, 1 Y, 2 Z run along axes 0, 1, 2
     full_box = family_is_full(model, family, grid[axis], lines[axis]);
   }
-  if (!full_box) {
-    int code = walk_cells(model, first, end, marks, sink);
+  SurfaceCellRange range;
+  for (int axis = 0; axis < 3; axis++) {
+    range.first[axis] = first[axis];
+    range.end[axis] = end[axis];
+  }
+  if (full_box) {
+    // Every cell is full: each passes the X-edge test and emits nothing.
+    bool cells = end[0] > first[0] && end[1] > first[1] && end[2] > first[2];
+    request->walk_result = cells ? 0 : -1;
+  } else {
+    int code = walk_cells(model, range, marks, request->walk_every_cell, sink, request);
     if (code != 1) return code;
   }
   if (sink->mode == kTriangleOutputNone) return 1;
@@ -524,6 +674,8 @@ int run_export(const WorkModel& model, SurfaceExportRequest* request, TriangleSi
 }
 
 }  // namespace
+
+std::atomic<int32_t> g_surface_export_threads{0};
 
 int64_t surface_triangle_capacity(int64_t cx, int64_t cy, int64_t cz) {
   int64_t capacity = 8 * ((cx + cy) * cz + cx * cy);
@@ -601,6 +753,9 @@ int export_work_triangles(const WorkModel& model, SurfaceExportRequest* request)
   else sink.mode = kTriangleOutputNone;
   sink.arrays = request->arrays;
   sink.transform = make_export_transform(model);
+  if (sink.mode == kTriangleOutputFile) sink.format = current_stl_facet_format();
+  request->cells_visited = 0;
+  request->walk_result = -1;
   int code = run_export(model, request, &sink);
   if (code == 0) return 0;
   if (code != 1) {

@@ -5,6 +5,7 @@
 // triangle arrays to the caller.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -45,18 +46,34 @@ struct SurfaceTriangleArrays {
 // progress), 0 or more collects into `arrays`, any other negative value runs
 // the walk and emits nothing. With `region_mode` 1 the cell walk is limited to
 // the box region[0..2] (minimum) to region[3..5] (maximum), model frame.
+// `walk_every_cell` 1 makes the cell walk visit every cell of its range, the
+// reference that the walk of the cells with boundaries on their edges must
+// equal. On return `cells_visited` holds the cells the walk handed to the cell
+// step, and `walk_result` is -1 when no cell of the walked range has material
+// on an X edge, else 0 (the result a display block of those cells keeps).
 struct SurfaceExportRequest {
   int64_t count = 0;
   SurfaceTriangleArrays* arrays = nullptr;
   int32_t region_mode = 0;
   double region[6] = {0, 0, 0, 0, 0, 0};
+  int32_t walk_every_cell = 0;
+  int64_t cells_visited = 0;
+  int32_t walk_result = -1;
 };
+
+// Threads an export walks the cells on: 0 (the default) one per processor
+// (std::thread::hardware_concurrency), n > 0 exactly n, 1 meaning wholly on
+// the calling thread. Whatever the number, the output is the same bytes.
+// Owned by surface_triangles.cpp; set it between exports.
+extern std::atomic<int32_t> g_surface_export_threads;
 
 constexpr int kSurfaceNoMemory = -1;      // a buffer or a growth of the arrays failed
 constexpr int kSurfaceWriteFailed = -2;   // an STL facet write failed
 
 // Turns `model` (which must hold a grid) into surface triangles as `request`
-// says: the cell walk's fans first, then the boundary rectangles, each split
+// says: the cell walk's fans first (walked in slabs of Z on the threads of
+// g_surface_export_threads, the slabs' results taken in order by the calling
+// thread, which alone writes the STL file), then the boundary rectangles, each split
 // into a fan from its centre through the grid points of its sides that other
 // facets use (so the mesh has no T-junction); an uncut box gives 12 facets. On return `request->count` holds the number of facets written (file
 // mode) or of triangles in `arrays` (array mode, whose vectors then hold

@@ -20,25 +20,20 @@ namespace {
 
 struct StlExportState {
   std::FILE* file = nullptr;  // null: no save in progress
-  int32_t mode = kStlText;
-  int32_t convert = 0;
-  int32_t rotate = 0;
-  double origin[3] = {0, 0, 0};
-  double inverse_rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  StlFacetFormat format;
   bool failed = false;  // a write failed
 };
 
 StlExportState g_stl_export_state;
 
-void convert_point(const double* p, double* out) {
-  const StlExportState& s = g_stl_export_state;
+void convert_point(const StlFacetFormat& f, const double* p, double* out) {
   out[0] = p[0];
   out[1] = p[1];
   out[2] = p[2];
-  if (!s.convert) return;
-  double shifted[3] = {p[0] - s.origin[0], p[1] - s.origin[1], p[2] - s.origin[2]};
-  if (s.rotate) mat3_apply(s.inverse_rotation, shifted, out);
-  else vec3_sub(p, s.origin, out);
+  if (!f.convert) return;
+  double shifted[3] = {p[0] - f.origin[0], p[1] - f.origin[1], p[2] - f.origin[2]};
+  if (f.rotate) mat3_apply(f.inverse_rotation, shifted, out);
+  else vec3_sub(p, f.origin, out);
 }
 
 bool write_bytes(const void* data, size_t size) {
@@ -57,29 +52,31 @@ void append_vector_line(std::string* line, const char* lead, const double* v) {
   line->push_back('\n');
 }
 
-// Writes the converted facet: normal n, vertices p[0..2].
-bool write_converted_facet(const double* n, const double (*p)[3]) {
-  if (g_stl_export_state.mode == kStlText) {
-    std::string text;
-    try {
-      append_vector_line(&text, "  facet normal", n);
-      text.append("    outer loop\n");
-      for (int k = 0; k < 3; k++) append_vector_line(&text, "      vertex", p[k]);
-      text.append("    endloop\n  endfacet\n");
-    } catch (const std::bad_alloc&) {
-      g_stl_export_state.failed = true;
-      return false;
+// Appends the converted facet: normal n, vertices p[0..2]. Returns false when
+// memory ran out.
+bool append_converted_facet(int32_t mode, const double* n, const double (*p)[3], std::string* out) {
+  try {
+    if (mode == kStlText) {
+      append_vector_line(out, "  facet normal", n);
+      out->append("    outer loop\n");
+      for (int k = 0; k < 3; k++) append_vector_line(out, "      vertex", p[k]);
+      out->append("    endloop\n  endfacet\n");
+      return true;
     }
-    return write_bytes(text.data(), text.size());
+    float words[12];
+    for (int i = 0; i < 3; i++) words[i] = round_double_to_float(n[i]);
+    for (int k = 0; k < 3; k++)
+      for (int i = 0; i < 3; i++) words[3 + 3 * k + i] = round_double_to_float(p[k][i]);
+    if (mode == kStlBinaryBigEndian) byte_swap_words(words, 12);
+    char record[50] = {0};
+    std::memcpy(record, words, 48);
+    out->append(record, sizeof record);
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
   }
-  float words[12];
-  for (int i = 0; i < 3; i++) words[i] = round_double_to_float(n[i]);
-  for (int k = 0; k < 3; k++)
-    for (int i = 0; i < 3; i++) words[3 + 3 * k + i] = round_double_to_float(p[k][i]);
-  if (g_stl_export_state.mode == kStlBinaryBigEndian) byte_swap_words(words, 12);
-  unsigned char record[50] = {0};
-  std::memcpy(record, words, 48);
-  return write_bytes(record, sizeof record);
+  return true;
 }
 
 bool same_float_vertex(const double* a, const double* b) {
@@ -110,12 +107,19 @@ bool write_stl_end(int32_t mode, int64_t facets) {
 
 }  // namespace
 
-int write_stl_facet(int64_t* count, const double* a, const double* b, const double* c) {
-  if (!g_stl_export_state.file || g_stl_export_state.failed) return kStlFacetWriteFailed;
+StlFacetFormat current_stl_facet_format() {
+  StlFacetFormat format = g_stl_export_state.format;
+  format.active = g_stl_export_state.file && !g_stl_export_state.failed ? 1 : 0;
+  return format;
+}
+
+int append_stl_facet(const StlFacetFormat& format, std::string* out, const double* a, const double* b,
+                     const double* c) {
+  if (!format.active) return kStlFacetWriteFailed;
   double p[3][3];
-  convert_point(a, p[0]);
-  convert_point(b, p[1]);
-  convert_point(c, p[2]);
+  convert_point(format, a, p[0]);
+  convert_point(format, b, p[1]);
+  convert_point(format, c, p[2]);
   if (same_float_vertex(p[0], p[1]) || same_float_vertex(p[1], p[2]) || same_float_vertex(p[0], p[2])) return 0;
   double ab[3], ac[3], n[3];
   vec3_sub(p[1], p[0], ab);
@@ -124,20 +128,35 @@ int write_stl_facet(int64_t* count, const double* a, const double* b, const doub
   double length = vec3_length(n);
   if (!(length > 0)) return 0;
   for (double& x : n) x /= length;
-  if (!write_converted_facet(n, p)) return kStlFacetWriteFailed;
+  return append_converted_facet(format.mode, n, p, out) ? 1 : kStlFacetWriteFailed;
+}
+
+int write_stl_facet_bytes(const char* data, size_t size) {
+  return write_bytes(data, size) ? 1 : kStlFacetWriteFailed;
+}
+
+int write_stl_facet(int64_t* count, const double* a, const double* b, const double* c) {
+  if (!g_stl_export_state.file || g_stl_export_state.failed) return kStlFacetWriteFailed;
+  std::string bytes;
+  int code = append_stl_facet(current_stl_facet_format(), &bytes, a, b, c);
+  if (code != 1) return code;
+  if (!write_bytes(bytes.data(), bytes.size())) return kStlFacetWriteFailed;
   (*count)++;
   return 1;
 }
 
 int write_stl_facet_with_normal(const double* normal, const double* a, const double* b, const double* c) {
-  if (!g_stl_export_state.file || g_stl_export_state.failed) return kStlFacetWriteFailed;
+  StlExportState& s = g_stl_export_state;
+  if (!s.file || s.failed) return kStlFacetWriteFailed;
   double p[3][3];
-  convert_point(a, p[0]);
-  convert_point(b, p[1]);
-  convert_point(c, p[2]);
+  convert_point(s.format, a, p[0]);
+  convert_point(s.format, b, p[1]);
+  convert_point(s.format, c, p[2]);
   double n[3] = {normal[0], normal[1], normal[2]};
-  if (g_stl_export_state.convert && g_stl_export_state.rotate) mat3_apply(g_stl_export_state.inverse_rotation, normal, n);
-  return write_converted_facet(n, p) ? 1 : kStlFacetWriteFailed;
+  if (s.format.convert && s.format.rotate) mat3_apply(s.format.inverse_rotation, normal, n);
+  std::string bytes;
+  if (!append_converted_facet(s.format.mode, n, p, &bytes)) return kStlFacetWriteFailed;
+  return write_bytes(bytes.data(), bytes.size()) ? 1 : kStlFacetWriteFailed;
 }
 
 int save_work_stl(const WorkModel& work, const char* name, int32_t mode, int32_t in_work_coordinates,
@@ -148,13 +167,13 @@ int save_work_stl(const WorkModel& work, const char* name, int32_t mode, int32_t
   StlExportState& s = g_stl_export_state;
   s = StlExportState{};
   s.file = writer.file;
-  s.mode = mode;
+  s.format.mode = mode;
   bool at_origin = frame.origin[0] == 0 && frame.origin[1] == 0 && frame.origin[2] == 0;
   if (in_work_coordinates && (!at_origin || frame.rotated)) {
-    s.convert = 1;
-    s.rotate = frame.rotated ? 1 : 0;
-    std::memcpy(s.origin, frame.origin, sizeof s.origin);
-    std::memcpy(s.inverse_rotation, frame.inverse_rotation, sizeof s.inverse_rotation);
+    s.format.convert = 1;
+    s.format.rotate = frame.rotated ? 1 : 0;
+    std::memcpy(s.format.origin, frame.origin, sizeof s.format.origin);
+    std::memcpy(s.format.inverse_rotation, frame.inverse_rotation, sizeof s.format.inverse_rotation);
   }
   int code = write_stl_start(mode) ? 1 : kWorkSaveFailed;
   SurfaceExportRequest request;

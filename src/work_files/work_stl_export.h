@@ -4,7 +4,9 @@
 // save_work_stl sets up and clears; this file owns that state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct WorkModel;
 struct WorkCoordinateFrame;
@@ -16,6 +18,34 @@ constexpr int32_t kStlBinaryBigEndian = 2;
 
 // A facet write of the save in progress failed (or no save is in progress).
 constexpr int kStlFacetWriteFailed = -1;
+
+// How the save in progress turns facets into bytes: the STL mode and the
+// conversion to work coordinates. A copy made at the start of an export lets
+// other threads format facets while the save's writer stays on one thread.
+struct StlFacetFormat {
+  int32_t active = 0;  // 0: no save in progress
+  int32_t mode = kStlText;
+  int32_t convert = 0;
+  int32_t rotate = 0;
+  double origin[3] = {0, 0, 0};
+  double inverse_rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+};
+
+// The format of the save in progress (active 0 when there is none).
+StlFacetFormat current_stl_facet_format();
+
+// Appends to `out` the bytes of the facet of the vertices a, b, c (machine
+// frame) as write_stl_facet would write them, skipping the same degenerate
+// facets. Touches no shared state, so any thread may call it.
+// Returns 1 appended, 0 skipped, kStlFacetWriteFailed when `format` is not
+// active or memory ran out (`out` then unchanged or partly appended).
+int append_stl_facet(const StlFacetFormat& format, std::string* out, const double* a, const double* b,
+                     const double* c);
+
+// Writes `size` bytes of finished facet records to the save in progress.
+// Returns 1, or kStlFacetWriteFailed when the write failed or no save is in
+// progress.
+int write_stl_facet_bytes(const char* data, size_t size);
 
 // Writes one facet of the vertices a, b, c (three doubles each, machine
 // frame) to the save in progress, converted to work coordinates when the save

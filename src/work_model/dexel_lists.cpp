@@ -147,6 +147,12 @@ void load_dexel_into_buffer(const DexelFamily& family, int64_t d, BoundaryBuffer
   list->count = load_dexel(family, d, list->values, list->attributes, list->ids);
 }
 
+void prefetch_dexel(const DexelFamily& family, int64_t d) {
+  uint64_t start = slot_start(family, d);
+  __builtin_prefetch(&family.value_slots[start]);
+  __builtin_prefetch(&family.attribute_slots[start]);
+}
+
 void put_dexel_attributes(DexelFamily* family, int64_t d, const uint8_t* attributes) {
   int32_t n = family->counts[d];
   if (n <= 0) return;

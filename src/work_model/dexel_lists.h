@@ -45,6 +45,10 @@ int32_t load_dexel_values_attrs(const DexelFamily& family, int64_t d, double* va
 // Loads dexel `d` into `list` (count, values, attributes and ids).
 void load_dexel_into_buffer(const DexelFamily& family, int64_t d, BoundaryBuffer* list);
 
+// Asks the processor to fetch the slots of dexel `d` into its caches ahead of
+// a load (a walk that reads dexels far apart in memory). Changes nothing.
+void prefetch_dexel(const DexelFamily& family, int64_t d);
+
 // Overwrites the attribute bytes of dexel `d` in place, its count unchanged;
 // `attributes` holds one byte per boundary.
 void put_dexel_attributes(DexelFamily* family, int64_t d, const uint8_t* attributes);
