@@ -92,7 +92,7 @@ void BM_BoxSurfaceChecksums(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxSurfaceChecksums)->Arg(5)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Threads of an export: 1, or 0 for one per processor.
+// Threads of an export: n, or 0 for one per processor.
 struct ForcedThreads {
   explicit ForcedThreads(int64_t n) { g_surface_export_threads = static_cast<int32_t>(n); }
   ~ForcedThreads() { g_surface_export_threads = 0; }
@@ -104,11 +104,12 @@ void report_cells(benchmark::State& state, const WorkModel& model) {
   export_work_triangles(model, &none);
   state.counters["cells_visited"] = static_cast<double>(none.cells_visited);
   state.counters["cells_in_box"] = static_cast<double>(model.nx - 1) * (model.ny - 1) * (model.nz - 1);
-  state.counters["threads"] = static_cast<double>(state.range(2) == 0 ? std::thread::hardware_concurrency() : 1);
+  state.counters["threads"] =
+      static_cast<double>(state.range(2) == 0 ? std::thread::hardware_concurrency() : state.range(2));
 }
 
 // One export of the box: arguments pitch x 10, 0 binary STL file or 1 array
-// mode, threads (1, or 0 for all), and the box height.
+// mode, threads (n, or 0 for one per processor), and the box height.
 void BM_ExportBox(benchmark::State& state) {
   WorkModel* model = bench_work(pitch_of(state), static_cast<double>(state.range(3)));
   ForcedThreads threads(state.range(2));
@@ -133,12 +134,10 @@ void BM_ExportBox(benchmark::State& state) {
   report_cells(state, *model);
 }
 BENCHMARK(BM_ExportBox)
-    ->ArgNames({"pitch_x10", "array", "all_threads0", "height"})
+    ->ArgNames({"pitch_x10", "array", "threads", "height"})
     ->ArgsProduct({{5, 2, 1}, {0, 1}, {1, 0}, {50}})
-    ->Args({1, 0, 1, 100})
-    ->Args({1, 0, 0, 100})
-    ->Args({1, 1, 1, 100})
-    ->Args({1, 1, 0, 100})
+    ->ArgsProduct({{1}, {0, 1}, {8}, {50}})
+    ->ArgsProduct({{1}, {0, 1}, {1, 8, 0}, {100}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -18,7 +18,8 @@ struct SlabQueue {
   int32_t next = 0;      // next slab to compute
   int32_t finished = 0;  // slabs finished so far
   bool stop = false;
-  std::vector<int> codes;  // per slab: 0 not done, else the compute's code
+  std::vector<int> codes;   // per slab: the compute's code
+  std::vector<char> done;   // per slab: 1 when its compute returned
 };
 
 void compute_slabs(SlabQueue* q) {
@@ -30,7 +31,8 @@ void compute_slabs(SlabQueue* q) {
     lock.unlock();
     int code = q->job->compute(q->job->context, slab);
     lock.lock();
-    q->codes[static_cast<size_t>(slab)] = code == 0 ? -1 : code;
+    q->codes[static_cast<size_t>(slab)] = code;
+    q->done[static_cast<size_t>(slab)] = 1;
     q->changed.notify_all();
   }
 }
@@ -55,6 +57,7 @@ int run_ordered_slabs(const OrderedSlabJob& job, int32_t threads, int32_t in_fli
   std::vector<std::thread> workers;
   try {
     q.codes.assign(static_cast<size_t>(job.count), 0);
+    q.done.assign(static_cast<size_t>(job.count), 0);
     for (int32_t t = 0; t < threads; t++) workers.emplace_back(compute_slabs, &q);
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {
@@ -65,11 +68,11 @@ int run_ordered_slabs(const OrderedSlabJob& job, int32_t threads, int32_t in_fli
     int code;
     {
       std::unique_lock<std::mutex> lock(q.mutex);
-      q.changed.wait(lock, [&q, slab] { return q.codes[static_cast<size_t>(slab)] != 0; });
+      q.changed.wait(lock, [&q, slab] { return q.done[static_cast<size_t>(slab)] != 0; });
       code = q.codes[static_cast<size_t>(slab)];
     }
     if (code == 1) code = job.finish(job.context, slab);
-    if (code != 1) result = code == -1 ? 0 : code;
+    if (code != 1) result = code;
     std::lock_guard<std::mutex> lock(q.mutex);
     q.finished = slab + 1;
     if (result != 1) q.stop = true;

@@ -556,17 +556,22 @@ int finish_slab(void* context, int32_t slab) {
   return 1;
 }
 
-// Threads an export uses: the forced number, or one per processor.
-int32_t export_thread_count() {
+// Threads an export uses for `work` (cells or plane cells): the forced
+// number, else one per processor but no more than one per 2^18 of work, so
+// that a small region (a display block) does not wait for threads to start.
+int32_t export_thread_count(int64_t work) {
   int32_t forced = g_surface_export_threads.load();
   if (forced > 0) return forced;
   unsigned machine = std::thread::hardware_concurrency();
-  return machine == 0 ? 1 : static_cast<int32_t>(machine);
+  int64_t threads = machine == 0 ? 1 : machine;
+  return static_cast<int32_t>(std::clamp<int64_t>(1 + work / (int64_t{1} << 18), 1, threads));
 }
 
 int walk_cells(const WorkModel& model, const SurfaceCellRange& range, const std::vector<uint8_t>* marks,
                int walk_every_cell, TriangleSink* sink, SurfaceExportRequest* request) {
-  int32_t threads = export_thread_count();
+  int64_t cells = int64_t{range.end[0] - range.first[0]} * (range.end[1] - range.first[1]) *
+                  (range.end[2] - range.first[2]);
+  int32_t threads = export_thread_count(cells);
   int32_t helpers = threads > 1 ? threads : 0;
   SlabWalkJob job;
   job.model = &model;
@@ -589,6 +594,61 @@ int walk_cells(const WorkModel& model, const SurfaceCellRange& range, const std:
   request->cells_visited = job.cells_visited;
   request->walk_result = job.x_edge_material ? 0 : -1;
   return code;
+}
+
+// The rectangles of the outer planes, one family's two planes per task:
+// Z planes (u X, v Y), then Y planes (u Z, v X), then X planes (u Y, v Z).
+struct PlaneRectangleJob {
+  const WorkModel* model = nullptr;
+  std::vector<uint8_t>* marks = nullptr;  // the six planes' marks
+  TriangleSink* sink = nullptr;           // the export's own
+  std::vector<PendingRectangle>* pending = nullptr;
+  TriangleSink sinks[3];  // per task: its outer points and error
+  std::vector<PendingRectangle> found[3];
+};
+
+constexpr int kPlaneFamilyOrder[3] = {kFamilyZ, kFamilyY, kFamilyX};
+
+int find_family_rectangles(void* context, int32_t task) {
+  PlaneRectangleJob& job = *static_cast<PlaneRectangleJob*>(context);
+  const WorkModel& model = *job.model;
+  const int32_t lines[3] = {model.nx, model.ny, model.nz};
+  const double* grid[3] = {&model.grid_x[0], &model.grid_y[0], &model.grid_z[0]};
+  TriangleSink& sink = job.sinks[task];
+  for (int axis = 0; axis < 3; axis++) {
+    sink.plane_low[axis] = job.sink->plane_low[axis];
+    sink.plane_high[axis] = job.sink->plane_high[axis];
+  }
+  int family = kPlaneFamilyOrder[task];
+  DexelEndValues ends;
+  if (collect_dexel_end_values(model, family, &ends) != 1) return kSurfaceNoMemory;
+  int axis = family == kFamilyX ? 0 : family == kFamilyY ? 1 : 2;
+  int axis_u = (axis + 1) % 3, axis_v = (axis + 2) % 3;
+  for (int high = 0; high < 2; high++) {
+    int side = 2 * axis + high;
+    PlaneSide s{side,           lines[axis_u],
+                lines[axis_v],  grid[axis_u],
+                grid[axis_v],   high ? grid[axis][lines[axis] - 1] : grid[axis][0],
+                high ? &ends.last : &ends.first,
+                high ? &ends.last_attributes : &ends.first_attributes,
+                &job.marks[side]};
+    find_boundary_rectangles(s, &job.found[task], &sink);
+    if (sink.error) return sink.error;
+  }
+  return 1;
+}
+
+int take_family_rectangles(void* context, int32_t task) {
+  PlaneRectangleJob& job = *static_cast<PlaneRectangleJob*>(context);
+  try {
+    job.pending->insert(job.pending->end(), job.found[task].begin(), job.found[task].end());
+    job.sink->outer_points.insert(job.sinks[task].outer_points.begin(), job.sinks[task].outer_points.end());
+  } catch (const std::bad_alloc&) {
+    return kSurfaceNoMemory;
+  }
+  job.found[task] = {};
+  job.sinks[task].outer_points.clear();
+  return 1;
 }
 
 int run_export(const WorkModel& model, SurfaceExportRequest* request, TriangleSink* sink) {
@@ -617,7 +677,6 @@ int run_export(const WorkModel& model, SurfaceExportRequest* request, TriangleSi
     }
   }
   std::vector<uint8_t> marks[6];
-  DexelEndValues ends;
   std::vector<PendingRectangle> pending;
   for (int axis = 0; axis < 3; axis++) {
     sink->plane_low[axis] = grid[axis][0];
@@ -629,24 +688,19 @@ int run_export(const WorkModel& model, SurfaceExportRequest* request, TriangleSi
   } catch (const std::bad_alloc&) {
     return kSurfaceNoMemory;
   }
-  // Z planes (u X, v Y), then Y planes (u Z, v X), then X planes (u Y, v Z).
-  const int family_order[3] = {kFamilyZ, kFamilyY, kFamilyX};
-  for (int family : family_order) {
-    if (collect_dexel_end_values(model, family, &ends) != 1) return kSurfaceNoMemory;
-    int axis = family == kFamilyX ? 0 : family == kFamilyY ? 1 : 2;
-    int axis_u = (axis + 1) % 3, axis_v = (axis + 2) % 3;
-    for (int high = 0; high < 2; high++) {
-      int side = 2 * axis + high;
-      PlaneSide s{side,           lines[axis_u],
-                  lines[axis_v],  grid[axis_u],
-                  grid[axis_v],   high ? grid[axis][lines[axis] - 1] : grid[axis][0],
-                  high ? &ends.last : &ends.first,
-                  high ? &ends.last_attributes : &ends.first_attributes,
-                  &marks[side]};
-      find_boundary_rectangles(s, &pending, sink);
-      if (sink->error) return sink->error;
-    }
-  }
+  PlaneRectangleJob planes;
+  planes.model = &model;
+  planes.marks = marks;
+  planes.sink = sink;
+  planes.pending = &pending;
+  OrderedSlabJob families;
+  families.count = 3;
+  families.compute = &find_family_rectangles;
+  families.finish = &take_family_rectangles;
+  families.context = &planes;
+  int32_t threads = export_thread_count(int64_t{model.nx} * model.ny);
+  int code = run_ordered_slabs(families, threads > 1 ? std::min(threads, 3) : 0, 3);
+  if (code != 1) return code;
   bool full_box = sink->mode != kTriangleOutputNone && pending.size() == 6;
   for (int family = 0; family < 3 && full_box; family++) {
     int axis = family;  // families 0 X, 1 Y, 2 Z run along axes 0, 1, 2

@@ -62,8 +62,9 @@ struct SurfaceExportRequest {
 };
 
 // Threads an export walks the cells on: 0 (the default) one per processor
-// (std::thread::hardware_concurrency), n > 0 exactly n, 1 meaning wholly on
-// the calling thread. Whatever the number, the output is the same bytes.
+// (std::thread::hardware_concurrency), fewer for a small region; n > 0
+// exactly n, 1 meaning wholly on the calling thread. Whatever the number, the
+// output is the same bytes.
 // Owned by surface_triangles.cpp; set it between exports.
 extern std::atomic<int32_t> g_surface_export_threads;
 
