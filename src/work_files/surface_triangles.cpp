@@ -1,6 +1,7 @@
 // export_work_triangles: boundary rectangles on the outer grid planes, the
-// cell walk, and the chaining of each cell's face segments into loops that
-// are fanned into triangles. All state lives in the call.
+// cell walk in chunks on several threads, and the chaining of each cell's
+// face segments into loops that are fanned into triangles. All state lives in
+// the call; this file also owns g_surface_export_threads.
 #include "work_files/surface_triangles.h"
 
 #include <algorithm>

@@ -1,8 +1,9 @@
 // Surface triangles of a whole work model in the machine frame: large
 // rectangles on the six outer grid planes, then the cell walk whose face
 // segments are chained into loops and fanned. Each export is one call; its
-// transform, marks and buffers live for that call only. Array mode hands the
-// triangle arrays to the caller.
+// transform, marks and buffers live for that call only, and the threads it
+// starts end before it returns. Array mode hands the triangle arrays to the
+// caller.
 #pragma once
 
 #include <atomic>
