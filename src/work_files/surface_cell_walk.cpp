@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <new>
 #include <stdexcept>
@@ -178,7 +179,8 @@ void cut_chunks(SurfaceCellWalkPlan* plan, int32_t chunks) {
   for (int64_t row = 0; row < rows; row++) {
     int32_t w = 1;
     const uint64_t* words = &plan->cells[static_cast<size_t>(row * plan->row_words)];
-    for (int32_t k = 0; k < plan->row_words; k++) w += __builtin_popcountll(words[k]);
+    for (int32_t k = 0; k < plan->row_words; k++)
+      if (words[k] != 0) w += std::popcount(words[k]);
     weights[static_cast<size_t>(row)] = w;
     total += w;
   }

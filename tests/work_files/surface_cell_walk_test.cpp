@@ -60,9 +60,10 @@ WalkOutput export_arrays(const WorkModel& model, int every_cell, const double* r
 }
 
 bool same_triangles(const WalkOutput& a, const WalkOutput& b) {
-  return a.count == b.count && a.triangles.size() == b.triangles.size() &&
-         a.attributes.size() == b.attributes.size() &&
-         std::memcmp(a.triangles.data(), b.triangles.data(), a.triangles.size() * sizeof(SurfaceTriangle)) == 0 &&
+  if (a.count != b.count || a.triangles.size() != b.triangles.size() || a.attributes.size() != b.attributes.size())
+    return false;
+  if (a.triangles.empty()) return true;
+  return std::memcmp(a.triangles.data(), b.triangles.data(), a.triangles.size() * sizeof(SurfaceTriangle)) == 0 &&
          std::memcmp(a.attributes.data(), b.attributes.data(),
                      a.attributes.size() * sizeof(SurfaceTriangleAttributes)) == 0;
 }
