@@ -36,6 +36,8 @@ constexpr FixedMessage kFixedMessages[] = {
     {kAlarmHeavyCutting, "Too heavy Cutting. Tool was dameged.", "重切削です。工具が破損しました。"},
     {kAlarmAttachment, "Attachment interfered", "アタッチメントが干渉しました"},
     {kAlarmSpindleStop, "Spindle Stop", "主軸停止"},
+    {kAlarmDexelBoundaryLimit, "Too many boundaries on one dexel of the work. The cut was not made.",
+     "ワークの1本のデクセルの境界が多すぎます。切削されませんでした。"},
     {kAlarmNcErrorBase + kNcErrorArcRadius, "G02/G03 IJK Error - Invalid IJK Value.",
      "G02/G03 IJKエラー - 始点と終点の半径が大きく異なります。"},
     {kAlarmNcErrorBase + kNcErrorZeroFeed, "Zero Feedrate!", "送り速度がゼロです!"},

@@ -20,6 +20,8 @@ inline constexpr int32_t kAlarmAttachment = 8;
 inline constexpr int32_t kAlarmSpindleStop = 9;
 inline constexpr int32_t kAlarmSpindleSpeed = 10;
 inline constexpr int32_t kAlarmOverStroke = 91;
+// A cut would have passed the most boundaries a dexel may hold.
+inline constexpr int32_t kAlarmDexelBoundaryLimit = 92;
 inline constexpr int32_t kAlarmNcErrorBase = 100;  // 101 to 108: 100 + the NC error
 
 // The hint of the Japanese box of code 1: the view's J key toggles between

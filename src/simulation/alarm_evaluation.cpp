@@ -11,6 +11,7 @@
 #include "machine/tool_table.h"
 #include "nc/config/nc_records.h"
 #include "nc/nc_run_status.h"
+#include "simulation/alarm_catalogue.h"
 #include "simulation/alarm_flags.h"
 
 namespace {
@@ -75,6 +76,7 @@ void log_tool_kinds(int* logged) {
 
 int any_stopping_alarm() {
   const CheckModes& modes = g_check_modes;
+  if (flag(g_alarm_flags.boundary_limit)) return 1;
   if (step_cut_enabled_work()) {
     if (modes.rapid == kRapidCheckStop && (rapid_move() || feed_at_rapid_speed())) return 1;
     if (modes.arbor == kArborCheckStop && tool_body_hit()) return 1;
@@ -125,6 +127,7 @@ void save_alarm_position_snapshot() {
 
 // The flag part of the precedence; 0 when no flag decides.
 static int32_t code_from_flags() {
+  if (flag(g_alarm_flags.boundary_limit)) return kAlarmDexelBoundaryLimit;
   if (flag(g_alarm_flags.taper)) return 5;
   for (int32_t code : kStructurePairCodes)
     if (flag(g_alarm_flags.structure_pairs[code])) return code;

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-// Returns 1 when a hit is on a check set to its stop value, else 0. With a
+// Returns 1 when a hit is on a check set to its stop value or a cut passed
+// the boundary limit of a dexel (no check governs it), else 0. With a
 // work present and enabled and material removed in the step: RAPID 1 and (a
 // rapid move or a feed of at least "RAPID FEEDRATE"); ARBOR 3 and TAPER,
 // ATTACHMENT or ARBOR; HEIGHT 2 and OVER LENGTH; CHIP-W 2 and BOTTOM; SPINDLE
@@ -36,7 +37,7 @@ void save_alarm_position_snapshot();
 // none) and `alarm_snapshot_taken` (1 when the step took a snapshot) as the
 // step processing left them. Returns 0 when nothing stopped the run (the step
 // result is not the alarm, there is no NC error and no axis is over its
-// stroke). Otherwise the first that holds of: TAPER 5; the structure pairs in
+// stroke). Otherwise the first that holds of: the boundary limit 92; TAPER 5; the structure pairs in
 // catalogue order; ATTACHMENT 8; ARBOR 2; OVER LENGTH 3; with the SPINDLE
 // check on and material removed, the spindle off 9 or, with a range, M03 and
 // the speed outside it, 10; BOTTOM 4; over stroke 91; NC error n, 100 + n; a

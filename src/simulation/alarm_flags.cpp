@@ -4,6 +4,11 @@
 AlarmFlags g_alarm_flags;
 
 void reset_alarm_flags() {
+  reset_alarm_flags_but_boundary_limit();
+  g_alarm_flags.boundary_limit.store(0);
+}
+
+void reset_alarm_flags_but_boundary_limit() {
   AlarmFlags& flags = g_alarm_flags;
   flags.arbor.store(0);
   flags.taper.store(0);

@@ -19,6 +19,9 @@ struct AlarmFlags {
   std::atomic<int32_t> bottom{0};           // cut with the invalid part of the bottom (code 4)
   std::atomic<int32_t> attachment{0};       // another layout tool removed material (code 8)
   std::atomic<int32_t> material_removed{0}; // the step removed material (no alarm by itself)
+  // A cut would have passed the boundary limit of a dexel and was not made
+  // (code 92; always ends the run).
+  std::atomic<int32_t> boundary_limit{0};
   // Indexed by the pair's alarm code; only the 25 pair codes are used.
   std::atomic<int32_t> structure_pairs[kStructurePairSlots]{};
 };
@@ -27,6 +30,11 @@ extern AlarmFlags g_alarm_flags;
 
 // Clears every flag, the material-removed flag included. Never fails.
 void reset_alarm_flags();
+
+// Clears every flag except the boundary limit, which a step keeps once any of
+// its placements raised it (the layout cutting clears the flags between the
+// pots of one step). Never fails.
+void reset_alarm_flags_but_boundary_limit();
 
 // Returns 1 when any structure pair flag is set, else 0 (the tool, spindle and
 // material flags are not looked at).

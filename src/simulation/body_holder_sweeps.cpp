@@ -1,12 +1,12 @@
-// The body and holder sweeps and their tolerant interval cut. This file owns
+// The body and holder sweeps and their interval cut. This file owns
 // `g_holder_colour_group`.
 #include "simulation/body_holder_sweeps.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "host/check_modes.h"
 #include "machine/current_tool.h"
+#include "simulation/alarm_flags.h"
 #include "simulation/cut_measures.h"
 #include "simulation/cutting_sweep_dexel.h"
 #include "simulation/run_records.h"
@@ -17,60 +17,6 @@
 HolderColourGroup g_holder_colour_group;
 
 namespace {
-
-constexpr double kReachTolerance = 1e-9;
-
-void append_piece(RemovedPieces* removed, double start, double end, double area) {
-  if (!(end > start)) return;
-  removed->values[removed->count++] = start;
-  removed->values[removed->count++] = end;
-  removed->volume += (end - start) * area;
-}
-
-void move_boundary(BoundaryBuffer* list, int32_t to, int32_t from) {
-  list->values[to] = list->values[from];
-  list->attributes[to] = list->attributes[from];
-  list->ids[to] = list->ids[from];
-}
-
-void set_boundary(BoundaryBuffer* list, int32_t at, double value, uint8_t attribute, int32_t id) {
-  list->values[at] = value;
-  list->attributes[at] = attribute;
-  list->ids[at] = id;
-}
-
-double cell_truncated(double value, const DexelCut& cut) { return std::trunc((value - cut.grid_origin) / cut.pitch); }
-double cell_rounded_up(double value, const DexelCut& cut) { return std::ceil((value - cut.grid_origin) / cut.pitch); }
-
-// Splits segment i (v < lo, hi < w) or applies the short-cut rule; every
-// segment before i was kept in place. Returns 1 or kDexelTooManyBoundaries.
-int split_segment(BoundaryBuffer* list, int32_t i, const DexelCut& cut, RemovedPieces* removed) {
-  const double lo = cut.lo, hi = cut.hi, v = list->values[i], w = list->values[i + 1];
-  if (cut.pitch > hi - lo && cell_truncated(lo, cut) + 1 == cell_rounded_up(hi, cut)) {
-    double cell = cell_truncated(lo, cut);
-    if (cell_truncated(w, cut) == cell) {
-      set_boundary(list, i + 1, lo, cut.faces.attributes[0], cut.faces.ids[0]);
-      append_piece(removed, lo, w, cut.area);
-      return 1;
-    }
-    if (cell_rounded_up(v, cut) == cell + 1) {
-      set_boundary(list, i, hi, cut.faces.attributes[1], cut.faces.ids[1]);
-      append_piece(removed, v, hi, cut.area);
-      return 1;
-    }
-  }
-  int32_t n = list->count;
-  if (n + 2 > kMaxDexelBoundaries) return kDexelTooManyBoundaries;
-  int32_t moved = n - (i + 1);
-  std::memmove(&list->values[i + 3], &list->values[i + 1], moved * sizeof(double));
-  std::memmove(&list->attributes[i + 3], &list->attributes[i + 1], moved * sizeof(uint8_t));
-  std::memmove(&list->ids[i + 3], &list->ids[i + 1], moved * sizeof(int32_t));
-  set_boundary(list, i + 1, lo, cut.faces.attributes[0], cut.faces.ids[0]);
-  set_boundary(list, i + 2, hi, cut.faces.attributes[1], cut.faces.ids[1]);
-  append_piece(removed, lo, hi, cut.area);
-  list->count = n + 2;
-  return 1;
-}
 
 // The attribute pair of a body cut: the holder colour group for LENGTH2 and
 // LENGTH3, else the cutting faces of the new-surface pair.
@@ -104,8 +50,13 @@ int cut_body_piece(SweptDexel* dexel, const DexelCrossings& c, const NewSurfaceA
   removed.count = 0;
   removed.volume = 0.0;
   if (!(cut.lo < cut.hi)) return 0;
-  if (subtract_body_interval_from_dexel(&copy, cut, &removed) != 1) return 0;
-  if (output) return 1;
+  const int result = subtract_body_interval_from_dexel(&copy, cut, &removed);
+  // A piece that would pass the boundary limit still touches material.
+  if (output) return result == 0 ? 0 : 1;
+  if (result != 1) {
+    if (result == kDexelTooManyBoundaries) g_alarm_flags.boundary_limit.store(1);
+    return 0;
+  }
   if (store_dexel(context->family, dexel->index, copy.values, copy.attributes, copy.ids, copy.count) != 1) return 0;
   context->removed_volume += removed.volume;
   mark_swept_pieces(*context, dexel->i, dexel->j, removed.values, removed.count);
@@ -169,44 +120,7 @@ bool intersect_holder_step(const DexelDirectionContext& context, int32_t step, D
 }  // namespace
 
 int subtract_body_interval_from_dexel(BoundaryBuffer* list, const DexelCut& cut, RemovedPieces* removed) {
-  removed->count = 0;
-  const double lo = cut.lo, hi = cut.hi;
-  const double reach_lo = lo - kReachTolerance, reach_hi = hi + kReachTolerance;
-  const NewSurfaceAttributes& faces = cut.faces;
-  int32_t n = list->count;
-  int32_t kept = 0;
-  int result = 0;
-  for (int32_t i = 0; i < n; i += 2) {
-    double v = list->values[i], w = list->values[i + 1];
-    bool below_or_above = reach_hi <= v || reach_lo >= w;
-    // A segment only reached within the tolerance keeps its material.
-    bool trimmed_nothing = (reach_lo <= v && reach_hi < w && v >= hi) || (reach_lo > v && reach_hi >= w && w <= lo);
-    if (below_or_above || trimmed_nothing) {
-      move_boundary(list, kept, i);
-      move_boundary(list, kept + 1, i + 1);
-      kept += 2;
-      continue;
-    }
-    if (reach_lo <= v && reach_hi >= w) {
-      append_piece(removed, v, w, cut.area);
-      result = 1;
-      continue;
-    }
-    if (reach_lo > v && reach_hi < w) return split_segment(list, i, cut, removed);
-    result = 1;
-    if (reach_lo <= v) {
-      move_boundary(list, kept + 1, i + 1);
-      set_boundary(list, kept, hi, faces.attributes[1], faces.ids[1]);
-      append_piece(removed, v, hi, cut.area);
-    } else {
-      move_boundary(list, kept, i);
-      set_boundary(list, kept + 1, lo, faces.attributes[0], faces.ids[0]);
-      append_piece(removed, lo, w, cut.area);
-    }
-    kept += 2;
-  }
-  list->count = kept;
-  return result;
+  return cut_interval_from_dexel_with_volume(list, cut, removed);
 }
 
 int sweep_dexels_tool_body(DexelDirectionContext* context) {

@@ -1,6 +1,6 @@
 // The sweeps of the tool's body (neck taper, cone to the shank, shank) and of
 // its holder steps through one dexel family, either cutting them from the
-// work or only testing whether they would touch material, with their own
+// work or only testing whether they would touch material, with their
 // interval cut. This file owns `g_holder_colour_group`; the placement sets it
 // before every cutting body or holder pass.
 #pragma once
@@ -35,9 +35,9 @@ int sweep_dexels_tool_body(DexelDirectionContext* context);
 // the holder. Call with `g_cutting_kernel_mutex` held.
 int sweep_dexels_arbor_steps(DexelDirectionContext* context);
 
-// The interval cut of cut_interval_from_dexel_with_volume, except that a
-// boundary within 1e-9 of lo or hi counts as reached (comparisons with lo use
-// lo - 1e-9, with hi hi + 1e-9); the boundaries written and the short-cut
-// rule use lo and hi themselves. Same returns: 1 removed, 0 nothing,
-// kDexelTooManyBoundaries when a split does not fit (nothing changed).
+// The interval cut of the body and holder sweeps: the cutting part's
+// cut_interval_from_dexel_with_volume, whose work length tolerance (never
+// below 1e-9 mm) makes a boundary that close to lo or hi count as reached.
+// Same returns: 1 removed, 0 nothing, kDexelTooManyBoundaries when a split
+// does not fit (nothing changed).
 int subtract_body_interval_from_dexel(BoundaryBuffer* list, const DexelCut& cut, RemovedPieces* removed);

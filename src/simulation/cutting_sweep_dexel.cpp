@@ -8,6 +8,7 @@
 #include "host/check_modes.h"
 #include "machine/current_tool.h"
 #include "nc/config/nc_records.h"
+#include "simulation/alarm_flags.h"
 #include "simulation/cutting_sweep.h"
 #include "simulation/run_records.h"
 #include "work_model/dexel_lists.h"
@@ -92,6 +93,12 @@ bool swept_dexel_overlaps(SweptDexel* dexel, double lo, double hi) {
   return false;
 }
 
+int cut_dexel_list(BoundaryBuffer* list, const DexelCut& cut, RemovedPieces* removed) {
+  const int result = cut_interval_from_dexel_with_volume(list, cut, removed);
+  if (result == kDexelTooManyBoundaries) g_alarm_flags.boundary_limit.store(1);
+  return result;
+}
+
 int cut_swept_dexel(SweptDexel* dexel, double lo, double hi, const NewSurfaceAttributes& faces) {
   g_removed_pieces.count = 0;
   if (!(lo < hi)) return 0;
@@ -100,7 +107,7 @@ int cut_swept_dexel(SweptDexel* dexel, double lo, double hi, const NewSurfaceAtt
   if (g_working_copy.count == 0) return 0;
   DexelCut cut{lo, hi, context->pitch, context->grid_d[0], dexel->area, faces};
   g_removed_pieces.volume = 0.0;
-  int result = cut_interval_from_dexel_with_volume(&g_working_copy, cut, &g_removed_pieces);
+  int result = cut_dexel_list(&g_working_copy, cut, &g_removed_pieces);
   if (result != 1) return result;
   dexel->changed = true;
   dexel->volume += g_removed_pieces.volume;

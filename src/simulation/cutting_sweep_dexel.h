@@ -42,11 +42,19 @@ uint8_t current_pen_code();
 // `g_new_surface_attributes`.
 NewSurfaceAttributes cutting_faces(int dexel_axis, double lo, double hi);
 
+// The interval cut of every cutting sweep: cut_interval_from_dexel_with_volume
+// on a working list, which raises the boundary-limit flag of `g_alarm_flags`
+// when the cut would pass the most boundaries a dexel may hold (the list, the
+// pieces and the volume are then unchanged). Same returns as the interval
+// cut.
+int cut_dexel_list(BoundaryBuffer* list, const DexelCut& cut, RemovedPieces* removed);
+
 // Cuts [lo, hi] (ignored unless lo < hi) from the working copy of `dexel`,
-// loading it first. When pieces were removed marks their display blocks and,
-// with "HEIGHT CHECK" on, runs the height measure on them. Returns 1 when
-// material was removed, 0 when not (also once the copy is empty), or
-// kDexelTooManyBoundaries when the split does not fit (the copy unchanged).
+// loading it first, with cut_dexel_list. When pieces were removed marks their
+// display blocks and, with "HEIGHT CHECK" on, runs the height measure on
+// them. Returns 1 when material was removed, 0 when not (also once the copy
+// is empty), or kDexelTooManyBoundaries when the split does not fit (the copy
+// unchanged, the boundary-limit flag raised).
 int cut_swept_dexel(SweptDexel* dexel, double lo, double hi, const NewSurfaceAttributes& faces);
 
 // Whether cutting [lo, hi] would remove anything from the dexel's working

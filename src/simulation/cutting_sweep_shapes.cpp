@@ -321,7 +321,8 @@ void search_radius_mill_centre(const DexelSolids& s, SweepRowStates* rows) {
     DexelCut cut{core.lo, core.hi, c.pitch, c.grid_d[0], s.dexel->area, g_new_surface_attributes};
     RemovedPieces& pieces = sweep_trial_pieces();
     pieces.volume = 0.0;
-    if (cut_interval_from_dexel_with_volume(&trial, cut, &pieces) != 1) return;
+    // A cut that would pass the boundary limit still meets material.
+    if (cut_interval_from_dexel_with_volume(&trial, cut, &pieces) == 0) return;
     measures.centre_height += 0.1;
   }
 }

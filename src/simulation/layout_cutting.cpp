@@ -138,7 +138,7 @@ void cut_other_layout_tools(int32_t current, const double* base, bool* checked) 
     tip_base[4] = base[4];
     double machine[5];
     spindle_point_of_current_tool(tip_base, machine);
-    reset_alarm_flags();
+    reset_alarm_flags_but_boundary_limit();
     g_new_surface_attributes.attributes[0] = other_faces;
     g_new_surface_attributes.attributes[1] = other_faces;
     cut_current_tool_at(machine);
@@ -146,7 +146,7 @@ void cut_other_layout_tools(int32_t current, const double* base, bool* checked) 
     checked[pot] = true;
   });
   select_tool_geometry(current, g_pitch_settings.work_pitch);
-  reset_alarm_flags();
+  reset_alarm_flags_but_boundary_limit();
   g_new_surface_attributes = step_faces;
 }
 

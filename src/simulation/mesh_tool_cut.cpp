@@ -172,7 +172,7 @@ void subtract_mesh_tool_dexels_direction(DexelDirectionContext* context, MeshToo
       const DexelCut cut{lo, hi, context->pitch, context->grid_d[0], dexel.area, g_new_surface_attributes};
       pieces.count = 0;
       pieces.volume = 0.0;
-      if (cut_interval_from_dexel_with_volume(&list, cut, &pieces) != 1) continue;
+      if (cut_dexel_list(&list, cut, &pieces) != 1) continue;
       changed = true;
       volume += pieces.volume;
       mark_swept_pieces(*context, i, j, pieces.values, pieces.count);

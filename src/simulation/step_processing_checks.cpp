@@ -197,17 +197,23 @@ int cut_and_check_step(const StepMove& move, int32_t k, int32_t n, int32_t kind)
   const bool spindle = spindle_condition();
   const bool tool_hit = tool_flag_set();
   const bool interference = any_interference_flag() != 0;
-  if (rapid_move_cut || spindle || tool_hit || interference) {
+  // A cut that would have passed a dexel's boundary limit was not made: the
+  // step is an alarm whether or not it removed material elsewhere.
+  const bool boundary_limit = flag(g_alarm_flags.boundary_limit);
+  if (rapid_move_cut || spindle || tool_hit || interference || boundary_limit) {
     g_simulation_worker_state.alarm_snapshot_taken = 1;
     save_alarm_position_snapshot();
   }
   g_tool_output_measures.measures_valid = 1;
   int32_t state;
   if (!removed) {
-    state = interference ? kStepCutAlarm : (move.motion_type == kMotionRapid ? kStepCutIdle : kStepCutMovedWithoutCut);
+    state = interference || boundary_limit
+                ? kStepCutAlarm
+                : (move.motion_type == kMotionRapid ? kStepCutIdle : kStepCutMovedWithoutCut);
   } else {
     // A structure hit is an alarm whether or not the step also cut.
-    state = (rapid_cut || spindle || tool_hit || feed_limit_stop || interference) ? kStepCutAlarm : kStepCutRemoved;
+    const bool alarm = rapid_cut || spindle || tool_hit || feed_limit_stop || interference || boundary_limit;
+    state = alarm ? kStepCutAlarm : kStepCutRemoved;
   }
   g_step_cut_state = state;
   if (state != kStepCutAlarm) return kStepGoesOn;

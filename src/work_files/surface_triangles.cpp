@@ -271,10 +271,47 @@ struct LoopPoints {
   uint8_t attributes[kMaxCellFaceSegments + 2];
 };
 
+// Whether the triangle a, b, c has no area (its points on one line).
+bool flat_triangle(const double* a, const double* b, const double* c) {
+  double ab[3], ac[3], n[3];
+  vec3_sub(b, a, ab);
+  vec3_sub(c, a, ac);
+  vec3_cross(ab, ac, n);
+  return n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0;
+}
+
+bool fan_has_flat_triangle(const LoopPoints& loop, int32_t origin) {
+  const int32_t n = loop.count;
+  for (int32_t k = 1; k + 1 < n; k++)
+    if (flat_triangle(loop.points[origin], loop.points[(origin + k) % n], loop.points[(origin + k + 1) % n]))
+      return true;
+  return false;
+}
+
+// Starts the loop at a point whose fan has no flat triangle, when point 0's
+// has one and another point's has none: a flat triangle is not written, and
+// the sides it would have joined stay open. A loop with points in line on a
+// side (a face split where a wall meets it between grid lines) needs this.
+void choose_fan_origin(LoopPoints* loop) {
+  if (!fan_has_flat_triangle(*loop, 0)) return;
+  int32_t origin = 1;
+  while (origin < loop->count && fan_has_flat_triangle(*loop, origin)) origin++;
+  if (origin == loop->count) return;
+  LoopPoints turned;
+  turned.count = loop->count;
+  for (int32_t k = 0; k < loop->count; k++) {
+    const int32_t from = (origin + k) % loop->count;
+    copy3(loop->points[from], turned.points[k]);
+    turned.attributes[k] = loop->attributes[from];
+  }
+  *loop = turned;
+}
+
 void emit_loop(LoopPoints* loop, TriangleSink* sink) {
   if (loop->count < 3 || sink->error) return;
   for (int32_t k = 0; k < loop->count; k++) note_outer_point(sink, loop->points[k]);
   if (sink->error) return;
+  choose_fan_origin(loop);
   for (int32_t k = 0; k < loop->count; k++) transform_point_for_export(sink->transform, loop->points[k]);
   for (int32_t k = 1; k + 1 < loop->count; k++) {
     const double* a = loop->points[0];

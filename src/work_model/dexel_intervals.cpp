@@ -61,28 +61,35 @@ static double cell_rounded_up(double value, const ShortCutGrid& grid) {
 
 // The walk shared by every subtraction. Segment [v, w] at index i is kept,
 // removed, trimmed or split by the first rule that applies; kept segments are
-// compacted to the front. Returns 1 when material was removed, 0 when not,
-// kDexelTooManyBoundaries when a split does not fit (nothing changed then).
+// compacted to the front. With a `tolerance` above 0, material left beside
+// the interval shorter than it goes with the interval, and a segment that
+// would lose less than it (and keep the rest) is kept whole. Returns 1 when
+// material was removed, 0 when not, kDexelTooManyBoundaries when a split does
+// not fit (nothing changed then).
 static int subtract_interval(const EditedList& list, double lo, double hi, const NewSurfaceAttributes& faces,
-                             const ShortCutGrid* grid, double area, RemovedPieces* removed) {
+                             const ShortCutGrid* grid, double area, double tolerance, RemovedPieces* removed) {
   int32_t n = *list.count;
   int32_t kept = 0;
   int result = 0;
   int32_t i = 0;
   for (; i < n; i += 2) {
     double v = list.values[i], w = list.values[i + 1];
-    if (hi <= v || lo >= w) {
+    const double cut_lo = lo > v && lo - v < tolerance ? v : lo;
+    const double cut_hi = hi < w && w - hi < tolerance ? w : hi;
+    const bool whole = cut_lo <= v && cut_hi >= w;
+    const bool grazed = !whole && std::fmin(cut_hi, w) - std::fmax(cut_lo, v) < tolerance;
+    if (cut_hi <= v || cut_lo >= w || grazed) {
       copy_boundary(list, kept, i);
       copy_boundary(list, kept + 1, i + 1);
       kept += 2;
       continue;
     }
     result = 1;
-    if (lo <= v && hi >= w) {
+    if (whole) {
       append_piece(removed, v, w, area);
       continue;
     }
-    if (lo > v && hi < w) {
+    if (cut_lo > v && cut_hi < w) {
       // Every earlier segment lay below lo and was kept: kept == i here.
       if (grid && grid->pitch > hi - lo && cell_truncated(lo, *grid) + 1 == cell_rounded_up(hi, *grid)) {
         double cell = cell_truncated(lo, *grid);
@@ -105,7 +112,7 @@ static int subtract_interval(const EditedList& list, double lo, double hi, const
       *list.count = n + 2;
       return 1;
     }
-    if (lo <= v) {
+    if (cut_lo <= v) {
       copy_boundary(list, kept + 1, i + 1);
       set_boundary(list, kept, hi, faces.attributes[1], faces.ids[1]);
       append_piece(removed, v, hi, area);
@@ -120,24 +127,30 @@ static int subtract_interval(const EditedList& list, double lo, double hi, const
   return result;
 }
 
+double work_length_tolerance(double pitch) {
+  const double tolerance = kWorkLengthToleranceFraction * pitch;
+  return tolerance > kMinimumWorkLengthTolerance ? tolerance : kMinimumWorkLengthTolerance;
+}
+
 int cut_interval_from_dexel_with_volume(BoundaryBuffer* list, const DexelCut& cut, RemovedPieces* removed) {
   removed->count = 0;
   EditedList edited = {list->values, list->attributes, list->ids, &list->count};
   ShortCutGrid grid = {cut.pitch, cut.grid_origin};
   // A split that does not fit is found before anything is removed or moved.
-  return subtract_interval(edited, cut.lo, cut.hi, cut.faces, &grid, cut.area, removed);
+  return subtract_interval(edited, cut.lo, cut.hi, cut.faces, &grid, cut.area, work_length_tolerance(cut.pitch),
+                           removed);
 }
 
 static const NewSurfaceAttributes kPlainFaces = {{0, 0}, {0, 0}};
 
 int subtract_interval_from_dexel(BoundaryBuffer* list, double lo, double hi) {
   EditedList edited = {list->values, list->attributes, list->ids, &list->count};
-  return subtract_interval(edited, lo, hi, kPlainFaces, nullptr, 0, nullptr);
+  return subtract_interval(edited, lo, hi, kPlainFaces, nullptr, 0, 0.0, nullptr);
 }
 
 int subtract_interval_from_list(double* values, int32_t* n, double lo, double hi) {
   EditedList edited = {values, nullptr, nullptr, n};
-  return subtract_interval(edited, lo, hi, kPlainFaces, nullptr, 0, nullptr);
+  return subtract_interval(edited, lo, hi, kPlainFaces, nullptr, 0, 0.0, nullptr);
 }
 
 static int insert_segment(double* values, int32_t* n, int32_t at, double lo, double hi) {

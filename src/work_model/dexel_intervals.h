@@ -36,10 +36,22 @@ struct RemovedPieces {
   double volume = 0;
 };
 
+// The length tolerance of the work model on a grid of `pitch`: lengths along
+// a dexel shorter than it are below what the model tells apart (rounding of
+// tangent and grazing tool contacts). kWorkLengthToleranceFraction of the
+// pitch, never below kMinimumWorkLengthTolerance mm.
+inline constexpr double kWorkLengthToleranceFraction = 1e-4;
+inline constexpr double kMinimumWorkLengthTolerance = 1e-9;
+double work_length_tolerance(double pitch);
+
 // Removes [lo, hi] from `list`. Segments strictly containing an interval
 // shorter than one pitch inside one grid cell are trimmed to the segment's end
-// in that cell rather than split (the short-cut rule). `removed->count` starts
-// at 0; `removed->volume` is added to, not reset.
+// in that cell rather than split (the short-cut rule). With t the work length
+// tolerance of `cut.pitch`: material that the cut would leave beside the
+// interval shorter than t is removed with it, and a segment that would lose
+// less than t while keeping the rest is left whole, so a grazing or tangent
+// contact leaves the dexel as it was or cuts it cleanly. `removed->count`
+// starts at 0; `removed->volume` is added to, not reset.
 // Returns 1 when material was removed, 0 when nothing was, or
 // kDexelTooManyBoundaries when a split would exceed kMaxDexelBoundaries (then
 // the list, the pieces and the volume are unchanged).

@@ -82,7 +82,7 @@ TEST_F(AlarmCatalogueTest, EveryCodeHasAJapaneseTwinAndCodesWithoutEntryShowNoth
   g_ui_language.store(kUiLanguageJapanese);
   for (int32_t code = 0; code <= 120; code++) {
     g_shown_messages.clear();
-    bool listed = (code >= 1 && code <= 10) || is_structure_pair_code(code) || code == 91 ||
+    bool listed = (code >= 1 && code <= 10) || is_structure_pair_code(code) || code == 91 || code == 92 ||
                   (code >= 101 && code <= 108);
     EXPECT_EQ(show_alarm(kMessageToBox, "prog1.nc", code), listed ? 1 : 0) << code;
     EXPECT_EQ(g_shown_messages.size(), listed ? 1u : 0u) << code;

@@ -35,22 +35,23 @@ std::vector<double> values_of(const BoundaryBuffer& list) {
 }
 
 TEST(SubtractBodyInterval, BoundariesWithinTheToleranceCountAsReached) {
+  // The body's cut and the cutting part's cut share the work length
+  // tolerance: neither leaves a sliver of 5e-10 beside the interval.
   struct Case {
     std::vector<double> list;
-    std::vector<double> body_result;
-    std::vector<double> plain_result;  // the cutting part's cut, for contrast
+    std::vector<double> result;
   };
   const double e = 5e-10;
   const Case cases[] = {
       // Starts just below the interval and ends inside it: removed whole.
-      {{1 - e, 2, 3, 10}, {5, 10}, {1 - e, 1, 5, 10}},
+      {{1 - e, 2, 3, 10}, {5, 10}},
       // Ends just above the interval: removed whole.
-      {{0, 0.5, 4, 5 + e}, {0, 0.5}, {0, 0.5, 5, 5 + e}},
+      {{0, 0.5, 4, 5 + e}, {0, 0.5}},
       // Lies just beyond an end: nothing of it is inside the interval.
-      {{5 + e, 6}, {5 + e, 6}, {5 + e, 6}},
-      {{0, 1 - e}, {0, 1 - e}, {0, 1 - e}},
+      {{5 + e, 6}, {5 + e, 6}},
+      {{0, 1 - e}, {0, 1 - e}},
       // Strictly around the interval: split.
-      {{0, 10}, {0, 1, 5, 10}, {0, 1, 5, 10}},
+      {{0, 10}, {0, 1, 5, 10}},
   };
   for (const Case& c : cases) {
     DexelCut cut{1.0, 5.0, 10.0, -100.0, 1.0, {{0x11, 0x11}, {3, 3}}};
@@ -58,9 +59,9 @@ TEST(SubtractBodyInterval, BoundariesWithinTheToleranceCountAsReached) {
     auto plain = buffer_of(c.list);
     auto removed = std::make_unique<RemovedPieces>();
     subtract_body_interval_from_dexel(body.get(), cut, removed.get());
-    EXPECT_EQ(values_of(*body), c.body_result);
+    EXPECT_EQ(values_of(*body), c.result);
     cut_interval_from_dexel_with_volume(plain.get(), cut, removed.get());
-    EXPECT_EQ(values_of(*plain), c.plain_result);
+    EXPECT_EQ(values_of(*plain), c.result);
   }
   // The volume counts the removed lengths.
   auto list = buffer_of({1 - e, 2, 3, 10});

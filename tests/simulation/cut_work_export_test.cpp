@@ -1,17 +1,21 @@
 // The work cut by a run exported as STL: the pocket milled by the step
 // processing, saved in each STL form and read back by admesh (facet count,
 // no open edge) and by our own double-precision volume sum, which must equal
-// the box minus the pocket; and in array mode every triangle on the pocket
-// floor carries the attribute of the cut faces, every one on the untouched
-// top the attribute of the box.
+// the box minus the pocket; in array mode every triangle on the pocket floor
+// carries the attribute of the cut faces, every one on the untouched top the
+// attribute of the box; and slots whose dexels the tool only touches (a ball
+// slot with dexels tangent to it, a flat slot with its floor on a grid plane
+// and its walls between grid lines) export closed meshes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/numbers.h"
 #include "simulation/step_processing_fixture.h"
@@ -79,6 +83,26 @@ int64_t admesh_number(const std::string& report, const std::string& label) {
   return parse_int_prefix(report.c_str() + at + 1, &used);
 }
 
+// Runs admesh on `path` and returns the facets it read with open edges (-1
+// when the report has no such line); the facet count it read goes to
+// `facets_read`. Skips the caller's test when admesh is not on PATH.
+int64_t admesh_open_edge_facets(const std::string& path, int64_t* facets_read, std::string* report_text) {
+  const std::string report_path = path + ".admesh";
+  if (std::system(("admesh '" + path + "' > '" + report_path + "' 2>&1").c_str()) != 0) return -1;
+  std::ifstream in(report_path);
+  std::stringstream text;
+  text << in.rdbuf();
+  *report_text = text.str();
+  *facets_read = admesh_number(*report_text, "Number of facets");
+  int64_t open = 0;
+  for (const char* label : {"Facets with 1 disconnected edge", "Facets with 2 disconnected edges",
+                            "Facets with 3 disconnected edges"})
+    open += admesh_number(*report_text, label);
+  return open;
+}
+
+bool admesh_available() { return std::system("command -v admesh > /dev/null 2>&1") == 0; }
+
 TEST_F(CutWorkExportTest, EveryStlFormOfTheCutWorkIsClosedAndHoldsTheRemainingVolume) {
   // The mesh follows the dexels, which sample the rounded corners and the
   // rims on grid lines: its volume stays within 5 mm^3 of the analytic one.
@@ -98,18 +122,11 @@ TEST_F(CutWorkExportTest, EveryStlFormOfTheCutWorkIsClosedAndHoldsTheRemainingVo
       EXPECT_EQ(read, facets);
     }
     if (mode == kStlBinaryBigEndian) continue;  // admesh reads the little-endian and text forms
-    if (std::system("command -v admesh > /dev/null 2>&1") != 0) continue;
-    const std::string report_path = path + ".admesh";
-    ASSERT_EQ(std::system(("admesh '" + path + "' > '" + report_path + "' 2>&1").c_str()), 0);
-    std::ifstream in(report_path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string report = text.str();
-    EXPECT_EQ(admesh_number(report, "Number of facets"), facets) << report;
-    int64_t open = 0;
-    for (const char* label : {"Facets with 1 disconnected edge", "Facets with 2 disconnected edges",
-                              "Facets with 3 disconnected edges"})
-      open += admesh_number(report, label);
+    if (!admesh_available()) continue;
+    int64_t read = 0;
+    std::string report;
+    const int64_t open = admesh_open_edge_facets(path, &read, &report);
+    EXPECT_EQ(read, facets) << report;
     EXPECT_EQ(open, 0) << report;
     std::printf("cut work, STL mode %d: %lld facets, %lld with open edges\n", mode,
                 static_cast<long long>(facets), static_cast<long long>(open));
@@ -162,6 +179,83 @@ TEST_F(CutWorkExportTest, ArrayTrianglesCarryTheAttributesOfTheirFaces) {
   }
   EXPECT_GT(on_floor, 0);
   EXPECT_GT(on_top, 0);
+}
+
+class SlotExportTest : public StepProcessingTest {
+ protected:
+  // Saves the work as binary STL; checks it with admesh (every facet read,
+  // none with an open edge) and returns its volume summed in doubles.
+  double export_closed(const std::string& name) {
+    const std::string path = folder.path() + "/" + name + ".stl";
+    int64_t facets = 0;
+    WorkCoordinateFrame machine;
+    EXPECT_EQ(save_work_stl(g_work_models[0], path.c_str(), kStlBinaryLittleEndian, 0, machine, &facets), 1);
+    int64_t summed = 0;
+    const double volume = stl_volume(path, &summed);
+    EXPECT_EQ(summed, facets) << name;
+    if (!admesh_available()) return volume;
+    int64_t read = 0;
+    std::string report;
+    EXPECT_EQ(admesh_open_edge_facets(path, &read, &report), 0) << name << "\n" << report;
+    EXPECT_EQ(read, facets) << name;
+    return volume;
+  }
+
+  // The most boundaries any dexel of family `family` holds.
+  int32_t most_boundaries(int family) {
+    const DexelFamily& f = *current_family(&g_work_models[0], family);
+    int32_t most = 0;
+    for (int64_t d = 0; d < f.dexel_count; d++) most = std::max(most, f.counts[d]);
+    return most;
+  }
+
+  // The boundaries of the X dexel through (y, z), on grid lines.
+  std::vector<double> x_dexel(double y, double z) {
+    const WorkModel& work = g_work_models[0];
+    const int32_t iy = static_cast<int32_t>(std::lround((y - work.grid_y[0]) / work.pitch));
+    const int32_t iz = static_cast<int32_t>(std::lround((z - work.grid_z[0]) / work.pitch));
+    std::vector<double> values(kMaxDexelBoundaries);
+    const int32_t n = load_dexel_values(*current_family(&g_work_models[0], 0), dexel_index(work, 0, iy, iz),
+                                        values.data());
+    values.resize(static_cast<size_t>(n));
+    return values;
+  }
+};
+
+TEST_F(SlotExportTest, BallSlotLeavesTangentDexelsWholeAndExportsAClosedMesh) {
+  // A ball D10 with its centre at Z0 along Y50 from X10 to X30. The X dexel
+  // at Y45.2 Z-1.4 lies 5 mm from the slot's axis (4.8^2 + 1.4^2 = 25): in
+  // doubles just inside the sphere, so every step met it in a piece of about
+  // 3e-7 mm; it keeps its material whole. No dexel needs more than the four
+  // boundaries of one slot crossing.
+  for (double pitch : {0.1, 0.2}) {
+    define_tool("BALL 10, 30 LENGTH 50");
+    make_box(0, 40, -10, 40, 60, 0, pitch);
+    g_pitch_settings.move_pitch = pitch;
+    run_moves("G90 G00 X10. Y50. Z5.\nG01 Z-5. F300.\nX30.\nG00 Z5.\nM30\n");
+    const WorkModel& work = g_work_models[0];
+    const double y = work.grid_y[static_cast<int32_t>(std::lround(5.2 / pitch))];
+    const double z = work.grid_z[static_cast<int32_t>(std::lround(8.6 / pitch))];
+    ASSERT_LT((y - 50.0) * (y - 50.0) + z * z, 25.0) << pitch;  // the sphere test counts it inside
+    EXPECT_EQ(x_dexel(y, z), (std::vector<double>{0.0, 40.0})) << pitch;
+    for (int family = 0; family < 3; family++) EXPECT_LE(most_boundaries(family), 4) << pitch << " " << family;
+    export_closed("ball" + std::to_string(static_cast<int>(pitch * 10)));
+  }
+}
+
+TEST_F(SlotExportTest, FlatSlotOnAGridPlaneBetweenGridLinesExportsAClosedMeshOfTheSlotVolume) {
+  // A flat D10 with its tip at Z-5 (a grid plane) along Y25.25 through the
+  // whole box: the walls at Y20.25 and Y30.25 lie between grid lines.
+  define_tool("FLAT 10, 30 LENGTH 50");
+  make_box(0, 0, -100, 100, 50, 0, 0.5);
+  g_pitch_settings.move_pitch = 0.5;
+  run_moves("G90 G00 X-10. Y25.25 Z5.\nG01 Z-5. F300.\nX110.\nG00 Z5.\nM30\n");
+  const double expected = 100.0 * 50.0 * 100.0 - 100.0 * 10.0 * 5.0;
+  const double volume = export_closed("flat");
+  std::printf("flat slot: STL volume %.4f, analytic %.4f\n", volume, expected);
+  // Walls and floor are planes that the dexels hold exactly: the mesh holds
+  // the analytic volume up to the float rounding of its vertices.
+  EXPECT_NEAR(volume, expected, 1e-3);
 }
 
 }  // namespace

@@ -356,4 +356,19 @@ TEST_F(CuttingSweepTest, LongListsAreCopiedCutAndStoredBackWithinTheBoundaryLimi
   EXPECT_EQ(dexel_values(0, 5, 6), (std::vector<double>{0, 4, 6, 10}));
 }
 
+TEST_F(CuttingSweepTest, FlatBottomGrazingTheDexelEndsRemovesNothing) {
+  // The box top Z10.25 lies between grid planes; the flat's bottom on it, or
+  // a rounding step below it, only touches the Z dexels' ends.
+  define_tool("FLAT 4, 30 LENGTH 50", 0.5);
+  for (double tip : {10.25, std::nextafter(10.25, 0.0)}) {
+    make_box(0, 0, 0, 10, 10, 10.25, 0.5);
+    g_step_removed_volume = 0.0;
+    reset_alarm_flags();
+    place(5, 5, tip);
+    EXPECT_EQ(g_step_removed_volume, 0.0) << tip;
+    EXPECT_EQ(g_alarm_flags.material_removed.load(), 0) << tip;
+    EXPECT_EQ(dexel_values(2, 10, 10), (std::vector<double>{0, 10.25})) << tip;
+  }
+}
+
 }  // namespace

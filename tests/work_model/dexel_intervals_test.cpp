@@ -94,6 +94,43 @@ TEST(DexelCut, ShortCutRuleUsesTheDexelAxisGrid) {
   EXPECT_DOUBLE_EQ(removed.volume, 0.3);
 }
 
+TEST(DexelCut, ContactsWithinTheLengthToleranceLeaveTheDexelAsItWasOrCutItCleanly) {
+  // Pitch 0.5 from origin 0: the tolerance is 5e-5 mm (1e-4 of the pitch).
+  const double t = work_length_tolerance(0.5);
+  ASSERT_DOUBLE_EQ(t, 5e-5);
+  EXPECT_DOUBLE_EQ(work_length_tolerance(1e-7), 1e-9);  // never below 1e-9 mm
+  const double g = 1e-15;  // a rounding error of a tangent or grazing contact
+  struct Case {
+    const char* what;
+    std::vector<double> before;
+    double lo, hi;
+    std::vector<double> after;
+    double removed_length;
+    int result;
+  } cases[] = {
+      {"tangent chord inside a segment: kept whole", {0, 10}, 4.6 - 1.5e-7, 4.6 + 1.5e-7, {0, 10}, 0, 0},
+      {"bottom grazing the segment's end from below", {0, 10}, 10 - g, 20, {0, 10}, 0, 0},
+      {"top grazing the segment's start from above", {2, 10}, -5, 2 + g, {2, 10}, 0, 0},
+      {"a sliver left below goes with the cut", {0, 10}, g, 20, {}, 10, 1},
+      {"a sliver left above goes with the cut", {0, 10}, 6, 10 - 0.5 * t, {0, 6}, 4, 1},
+      {"slivers on both sides of a split go too", {3, 4, 5, 8}, 3 + g, 8 - g, {}, 4, 1},
+      {"a cut just longer than the tolerance splits", {0, 10}, 4.6, 4.6 + 2 * t, {0, 4.6, 4.6 + 2 * t, 10}, 2 * t, 1},
+      {"a short segment inside the cut is removed", {0, 1e-6, 5, 10}, -1, 2, {5, 10}, 1e-6, 1},
+  };
+  for (const Case& c : cases) {
+    auto list = make_buffer(c.before);
+    RemovedPieces removed;
+    DexelCut cut = {c.lo, c.hi, 0.5, 0.0, 1.0, kFaces};
+    EXPECT_EQ(cut_interval_from_dexel_with_volume(list.get(), cut, &removed), c.result) << c.what;
+    EXPECT_EQ(values_of(*list), c.after) << c.what;
+    EXPECT_NEAR(removed.volume, c.removed_length, 1e-12) << c.what;
+  }
+  // The box cut's plain subtraction stays exact.
+  auto list = make_buffer({0, 10});
+  EXPECT_EQ(subtract_interval_from_dexel(list.get(), 10 - g, 20), 1);
+  EXPECT_EQ(values_of(*list), (std::vector<double>{0, 10 - g}));
+}
+
 TEST(DexelCut, SplitBeyondTheBoundaryLimitChangesNothing) {
   std::vector<double> full;
   for (int32_t k = 0; k < kMaxDexelBoundaries; k++) full.push_back(k);
