@@ -132,13 +132,28 @@ double work_length_tolerance(double pitch) {
   return tolerance > kMinimumWorkLengthTolerance ? tolerance : kMinimumWorkLengthTolerance;
 }
 
+// `value`, or the grid-line coordinate (i * pitch + origin, as the model
+// computes it) that lies closer to it than `distance`.
+static double snapped_to_grid_line(double value, const ShortCutGrid& grid, double distance) {
+  const double line = std::nearbyint((value - grid.origin) / grid.pitch);
+  if (!(std::fabs(line) < 2e9)) return value;
+  const double coordinate = static_cast<int32_t>(line) * grid.pitch + grid.origin;
+  return std::fabs(value - coordinate) < distance ? coordinate : value;
+}
+
 int cut_interval_from_dexel_with_volume(BoundaryBuffer* list, const DexelCut& cut, RemovedPieces* removed) {
   removed->count = 0;
   EditedList edited = {list->values, list->attributes, list->ids, &list->count};
   ShortCutGrid grid = {cut.pitch, cut.grid_origin};
+  const double tolerance = work_length_tolerance(cut.pitch);
+  // Ends that rounding put a hair beside a grid line (closer than the
+  // tolerance's floor) are put on it, so that the families agree on which
+  // side of a surface through a grid point that point lies.
+  const double lo = snapped_to_grid_line(cut.lo, grid, kMinimumWorkLengthTolerance);
+  const double hi = snapped_to_grid_line(cut.hi, grid, kMinimumWorkLengthTolerance);
+  if (!(lo < hi)) return 0;
   // A split that does not fit is found before anything is removed or moved.
-  return subtract_interval(edited, cut.lo, cut.hi, cut.faces, &grid, cut.area, work_length_tolerance(cut.pitch),
-                           removed);
+  return subtract_interval(edited, lo, hi, cut.faces, &grid, cut.area, tolerance, removed);
 }
 
 static const NewSurfaceAttributes kPlainFaces = {{0, 0}, {0, 0}};

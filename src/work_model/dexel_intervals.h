@@ -50,7 +50,9 @@ double work_length_tolerance(double pitch);
 // tolerance of `cut.pitch`: material that the cut would leave beside the
 // interval shorter than t is removed with it, and a segment that would lose
 // less than t while keeping the rest is left whole, so a grazing or tangent
-// contact leaves the dexel as it was or cuts it cleanly. `removed->count`
+// contact leaves the dexel as it was or cuts it cleanly; an end closer than
+// kMinimumWorkLengthTolerance to a grid line is put on that line (rounding
+// beside a grid point). `removed->count`
 // starts at 0; `removed->volume` is added to, not reset.
 // Returns 1 when material was removed, 0 when nothing was, or
 // kDexelTooManyBoundaries when a split would exceed kMaxDexelBoundaries (then

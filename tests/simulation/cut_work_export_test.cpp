@@ -223,21 +223,21 @@ class SlotExportTest : public StepProcessingTest {
 };
 
 TEST_F(SlotExportTest, BallSlotLeavesTangentDexelsWholeAndExportsAClosedMesh) {
-  // A ball D10 with its centre at Z0 along Y50 from X10 to X30. The X dexel
+  // A ball D10 with its centre at Z0 along Y50 from X12 to X22. The X dexel
   // at Y45.2 Z-1.4 lies 5 mm from the slot's axis (4.8^2 + 1.4^2 = 25): in
   // doubles just inside the sphere, so every step met it in a piece of about
   // 3e-7 mm; it keeps its material whole. No dexel needs more than the four
   // boundaries of one slot crossing.
   for (double pitch : {0.1, 0.2}) {
     define_tool("BALL 10, 30 LENGTH 50");
-    make_box(0, 40, -10, 40, 60, 0, pitch);
+    make_box(6, 44, -10, 28, 56, 0, pitch);
     g_pitch_settings.move_pitch = pitch;
-    run_moves("G90 G00 X10. Y50. Z5.\nG01 Z-5. F300.\nX30.\nG00 Z5.\nM30\n");
+    run_moves("G90 G00 X12. Y50. Z5.\nG01 Z-5. F300.\nX22.\nG00 Z5.\nM30\n");
     const WorkModel& work = g_work_models[0];
-    const double y = work.grid_y[static_cast<int32_t>(std::lround(5.2 / pitch))];
+    const double y = work.grid_y[static_cast<int32_t>(std::lround(1.2 / pitch))];
     const double z = work.grid_z[static_cast<int32_t>(std::lround(8.6 / pitch))];
     ASSERT_LT((y - 50.0) * (y - 50.0) + z * z, 25.0) << pitch;  // the sphere test counts it inside
-    EXPECT_EQ(x_dexel(y, z), (std::vector<double>{0.0, 40.0})) << pitch;
+    EXPECT_EQ(x_dexel(y, z), (std::vector<double>{6.0, 28.0})) << pitch;
     for (int family = 0; family < 3; family++) EXPECT_LE(most_boundaries(family), 4) << pitch << " " << family;
     export_closed("ball" + std::to_string(static_cast<int>(pitch * 10)));
   }

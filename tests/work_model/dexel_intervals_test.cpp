@@ -3,6 +3,8 @@
 // on bare value lists.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model_fixture.h"
 #include "work_model/dexel_intervals.h"
 
@@ -116,6 +118,9 @@ TEST(DexelCut, ContactsWithinTheLengthToleranceLeaveTheDexelAsItWasOrCutItCleanl
       {"slivers on both sides of a split go too", {3, 4, 5, 8}, 3 + g, 8 - g, {}, 4, 1},
       {"a cut just longer than the tolerance splits", {0, 10}, 4.6, 4.6 + 2 * t, {0, 4.6, 4.6 + 2 * t, 10}, 2 * t, 1},
       {"a short segment inside the cut is removed", {0, 1e-6, 5, 10}, -1, 2, {5, 10}, 1e-6, 1},
+      {"an end a rounding step beside a grid line is put on it", {0, 10}, std::nextafter(3.5, 0.0), 20, {0, 3.5},
+       6.5, 1},
+      {"an end 1e-7 beside a grid line stays", {0, 10}, 3.5 - 1e-7, 20, {0, 3.5 - 1e-7}, 6.5 + 1e-7, 1},
   };
   for (const Case& c : cases) {
     auto list = make_buffer(c.before);
