@@ -43,12 +43,16 @@ void scan_spindle_control_word(const char* line, int32_t* position);
 // arc radius, or the R level of an active cycle.
 void scan_r_word(const char* line, int32_t* position);
 // P: the G51 factor, OSP G469 P1, MAZAK P1, the G10 number, the G30 point
-// (1 to 4), the M98 and M198 calls, or a dwell time.
+// (1 to 4), the M98 and M198 calls, or a dwell time. Under product code 0 the
+// M98 P call runs the program as often as the block's L word says (none for
+// L0, once without L).
 void scan_p_word(const char* line, int32_t* position);
 // Q: the G68.2 target entry, the taper side and angle under TCP type 2, or
 // the peck depth.
 void scan_q_word(const char* line, int32_t* position);
-// L: the OSP lathe arc radius, the G10 L value, or the repeat count.
+// L: the OSP lathe arc radius, the call count of an M98 block under product
+// code 0 (read with the P word, nothing here), the G10 L value, or the repeat
+// count.
 void scan_l_word(const char* line, int32_t* position);
 // D: the radius offset number (1000 and more read 0, negative ignored) and
 // the signed radius.

@@ -3,6 +3,7 @@
 #include "nc/nc_address_words.h"
 
 #include <cctype>
+#include <cstring>
 #include <string_view>
 
 #include "host/settings_values.h"
@@ -101,6 +102,34 @@ void call_bracketed_program(const char* line, int32_t* position, int32_t digits_
   if (push_nc_file_subprogram(name) == 1) g_nc_scan_state.scan_ended = 1;
 }
 
+// True when the L word of an M98 block is the call count (the dialects that
+// read M98 P: product code 0 with MAZAK and SIEMENS), so that it is neither
+// the cycle repeat count nor a G10 number.
+bool l_is_call_count() { return fanuc_like() && modal().m_code == 98; }
+
+// The call count of an M98 block: the value of its last L word outside
+// comments ('(' to ')', and ';' to the end under SIEMENS and HEIDENHAIN), or
+// 1 without one. An L right after another letter belongs to a word such as
+// CALL and is no L word.
+int32_t call_count_of_block(const char* line) {
+  int32_t count = 1;
+  bool semicolon_ends = settings().siemens_dialect || heidenhain();
+  for (int32_t k = 0; line[k] != '\0' && line[k] != '\n'; k++) {
+    char c = line[k];
+    if (c == ';' && semicolon_ends) break;
+    if (c == '(') {
+      const char* close = std::strchr(line + k, ')');
+      if (!close) break;
+      k = static_cast<int32_t>(close - line);
+      continue;
+    }
+    if (c != 'L' || (k > 0 && std::isalpha(static_cast<unsigned char>(line[k - 1])))) continue;
+    int32_t value = k + 1;
+    count = read_int_word(line, &value);
+  }
+  return count;
+}
+
 // The P word as a dwell, a G30 point, a sub-program call or a dialect word.
 void scan_p_call_or_dwell(const char* line, int32_t* position) {
   NcModalState& m = modal();
@@ -118,7 +147,13 @@ void scan_p_call_or_dwell(const char* line, int32_t* position) {
     return;
   }
   if (m.m_code == 98) {
-    if (push_nc_memory_subprogram(read_int_word(line, position)) == 1) g_nc_scan_state.scan_ended = 1;
+    int32_t number = read_int_word(line, position);
+    int32_t calls = 1;
+    if (l_is_call_count()) {
+      calls = call_count_of_block(line);
+      m.repeat_count = 1;  // an L before the M98 was read as the repeat count
+    }
+    if (push_nc_memory_subprogram(number, calls) == 1) g_nc_scan_state.scan_ended = 1;
     return;
   }
   if (m.m_code == 198) {
@@ -223,6 +258,7 @@ void scan_l_word(const char* line, int32_t* position) {
     return;
   }
   int32_t value = read_int_word(line, position);
+  if (l_is_call_count()) return;  // read with the P word
   if (fanuc_like() && block_has_g_code(10) && (value == 2 || value == 20)) {
     m.g10_data_block = 1;
     m.g10_l_value = value;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "host/editor_link.h"
 #include "host/progress.h"
@@ -48,11 +49,31 @@ void clear_level(int32_t depth) {
   level.program_name[0] = '\0';
   level.program_index = 0;
   level.read_position = 0;
+  level.calls_left = 0;
 }
 
 bool may_push() {
   const int32_t depth = g_nc_input_stack.call_depth;
   return depth >= 0 && depth < kMaxCallDepth;
+}
+
+// Starts the next pass of the current level when it has one left. Returns
+// true when it did.
+bool start_next_pass(int32_t depth) {
+  NcInputStack& stack = g_nc_input_stack;
+  NcInputLevel& level = stack.levels[depth - 1];
+  const std::vector<int32_t>& start_lines = g_nc_program_index.start_lines;
+  if (!level.in_memory || level.calls_left <= 0) return false;
+  if (level.program_index < 0 || static_cast<size_t>(level.program_index) >= start_lines.size()) return false;
+  const int32_t start_line = start_lines[level.program_index];
+  level.calls_left--;
+  level.read_position = 0;
+  level.line_counter = start_line;
+  stack.sub_program_line_shown = start_line;
+  stack.sub_program_base_line = start_line;
+  stack.report_sub_program_base_line = start_line;
+  begin_sub_progress(nullptr);
+  return true;
 }
 
 bool run_follows_editor() {
@@ -61,8 +82,8 @@ bool run_follows_editor() {
 
 }  // namespace
 
-int push_nc_memory_subprogram(int32_t o_number) {
-  if (!g_controller_settings.memory_run || !may_push() || o_number < 0) return 0;
+int push_nc_memory_subprogram(int32_t o_number, int32_t call_count) {
+  if (!g_controller_settings.memory_run || !may_push() || o_number < 0 || call_count < 1) return 0;
   const int32_t program = find_subprogram_by_number(o_number);
   if (program < 0) return 0;
   NcInputStack& stack = g_nc_input_stack;
@@ -79,6 +100,7 @@ int push_nc_memory_subprogram(int32_t o_number) {
   level.line_counter = start_line;
   level.program_index = program;
   level.read_position = 0;
+  level.calls_left = call_count - 1;
   stack.sub_program_base_line = start_line;
   stack.report_sub_program_base_line = start_line;
   stack.call_depth = depth;
@@ -125,6 +147,7 @@ int pop_nc_subprogram(int32_t jump_editor) {
   NcInputStack& stack = g_nc_input_stack;
   const int32_t depth = stack.call_depth;
   if (depth <= 0 || depth > kMaxCallDepth) return 0;
+  if (start_next_pass(depth)) return 1;
   const int32_t now = depth - 1;
   const bool main_program = now == 0;
   const int32_t shown = main_program ? g_nc_run_status.line_counter.load() : stack.levels[now - 1].line_counter.load();
@@ -141,6 +164,7 @@ int end_nc_subprogram_level() {
   NcInputStack& stack = g_nc_input_stack;
   const int32_t depth = stack.call_depth;
   if (depth <= 0 || depth > kMaxCallDepth) return 0;
+  if (start_next_pass(depth)) return 1;
   clear_level(depth);
   stack.call_depth = depth - 1;
   if (depth == 1) end_sub_progress();

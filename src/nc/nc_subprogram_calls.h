@@ -8,15 +8,16 @@
 #include <cstdint>
 #include <string_view>
 
-// M98 P `o_number` with "RUN TYPE" MEMORY (also OSP CALL O with MEMORY):
-// pushes a level that reads the in-memory program with that O number. Its
-// name becomes "O%04d" of the number up to 999, else "O%d"; its line counter
-// starts at the program's 0-based O line (so that after a read it is the
-// line's number in the NC file); the sub-program base lines take the same
-// value; the sub-program progress starts without a file.
+// M98 P `o_number` L `call_count` with "RUN TYPE" MEMORY (also OSP CALL O
+// with MEMORY, once): pushes a level that reads the in-memory program with
+// that O number `call_count` times over. Its name becomes "O%04d" of the
+// number up to 999, else "O%d"; its line counter starts at the program's
+// 0-based O line (so that after a read it is the line's number in the NC
+// file); the sub-program base lines take the same value; the sub-program
+// progress starts without a file.
 // Returns 1 when pushed; 0 when nothing was done: no MEMORY run, depth 4, a
-// negative number, or no such program.
-int push_nc_memory_subprogram(int32_t o_number);
+// negative number, no such program, or a call count below 1.
+int push_nc_memory_subprogram(int32_t o_number, int32_t call_count = 1);
 
 // M98 <name>, OSP CALL without MEMORY, HEIDENHAIN CALL PGM: opens the file
 // `name` (1 to 31 characters; '\' counts as '/', the letter case is found as
@@ -41,12 +42,18 @@ int push_nc_numbered_file_subprogram(int32_t number);
 // active, the editor is linked and follows jumps, and the level now current
 // is the main program or in memory, the editor jumps to that line. The popped
 // level's file is closed; at depth 0 the sub-program progress ends.
-// Returns 1 when popped; 0 at depth 0 (nothing done).
+// An in-memory level with passes left is not popped but starts its next
+// pass: it reads again from its O line (read position 0, line counter and
+// base lines at the O line, so the editor jumps there at the next read), one
+// pass fewer left, the sub-program progress started again; the depth stays.
+// Returns 1 when popped or started again; 0 at depth 0 (nothing done).
 int pop_nc_subprogram(int32_t jump_editor);
 
 // The source of the current sub-program level has ended (its file, or its
 // in-memory program's byte length): the level is emptied and its file
-// closed, depth - 1, and at depth 0 the sub-program progress ends.
+// closed, depth - 1, and at depth 0 the sub-program progress ends; an
+// in-memory level with passes left starts its next pass instead, as
+// pop_nc_subprogram does.
 // Returns 1; 0 at depth 0 (nothing done).
 int end_nc_subprogram_level();
 

@@ -30,6 +30,10 @@ struct NcInputLevel {
   char program_name[kProgramNameSize] = {};
   int32_t program_index = 0;  // into the in-memory index
   int32_t read_position = 0;  // byte offset from the program's start offset
+  // Passes of the in-memory program still to run after the current one (the
+  // L word of M98 P less one): its M99 or its end starts it again from its O
+  // line instead of returning.
+  int32_t calls_left = 0;
 };
 
 // The sub-program call stack. The NC file's path is the NC program name of
