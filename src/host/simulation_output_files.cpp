@@ -6,15 +6,13 @@ SimulationOutputFiles g_simulation_output_files;
 std::atomic<int32_t> g_radius_offset_alarm_flag{0};
 
 void forget_run_log_streams() {
-  g_simulation_output_files.alarm_log = nullptr;
-  g_simulation_output_files.interference_log = nullptr;
+  commit_atomic_write(g_simulation_output_files.alarm_log);
+  commit_atomic_write(g_simulation_output_files.interference_log);
 }
 
-static int close_stream(std::FILE** stream) {
-  if (!*stream) return 1;
-  int closed = std::fclose(*stream);
-  *stream = nullptr;
-  return closed == 0 ? 1 : -1;
+static int close_stream(AtomicFileWriter* save) {
+  if (!save->file) return 1;
+  return commit_atomic_write(*save) == 1 ? 1 : -1;
 }
 
 int close_simulation_output_files() {

@@ -9,7 +9,7 @@
 #include "host/simulation_output_files.h"
 #include "nc/config/controller_settings.h"
 #include "nc/nc_run_status.h"
-#include "platform/file_open.h"
+#include "platform/atomic_file.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -18,10 +18,13 @@ namespace {
 // false when it should be open and cannot be.
 bool open_alarm_file_when_listed() {
   SimulationOutputFiles& files = g_simulation_output_files;
-  if (files.alarm_log || g_controller_settings.radius_offset_list_mode == 0) return true;
-  files.alarm_log = open_file(kRadiusOffsetAlarmFileName, "w");
-  if (!files.alarm_log) return false;
-  return std::fputs(kRadiusOffsetAlarmHeader, files.alarm_log) >= 0;
+  if (files.alarm_log.file || g_controller_settings.radius_offset_list_mode == 0) return true;
+  try {
+    if (begin_atomic_write(files.alarm_log, kRadiusOffsetAlarmFileName) != 1) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return std::fputs(kRadiusOffsetAlarmHeader, files.alarm_log.file) >= 0;
 }
 
 }  // namespace
@@ -31,7 +34,7 @@ int32_t write_radius_offset_alarm(double radius) {
   g_controller_settings.radius_offset_logged = 1;
   if (!open_alarm_file_when_listed()) return -1;
   SimulationOutputFiles& files = g_simulation_output_files;
-  if (!files.alarm_log) return 0;
+  if (!files.alarm_log.file) return 0;
   std::string text;
   try {
     text = "\nINTERFERENCE IN RADIUS(" + format_double(radius, 3) + ") OFFSET\n" +
@@ -40,6 +43,6 @@ int32_t write_radius_offset_alarm(double radius) {
     return -1;
   }
   files.alarm_log_written = 1;
-  if (std::fputs(text.c_str(), files.alarm_log) < 0) return -1;
+  if (std::fputs(text.c_str(), files.alarm_log.file) < 0) return -1;
   return 1;
 }

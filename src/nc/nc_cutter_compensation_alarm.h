@@ -12,7 +12,8 @@ inline constexpr const char* kRadiusOffsetAlarmHeader = "<<< ALARM INFORMATION >
 
 // Reports an unjoinable corner with the signed offset radius `radius`: when
 // "CHECK RADIUS OFFSET" has a list mode (LIST or OPEN) and "alarm.txt" is not
-// open yet, opens it in the current directory for writing and writes the
+// open yet, starts it in the current directory (a temporary file beside it,
+// renamed over "alarm.txt" when the run end closes it) and writes the
 // header; then, while it is open, writes "\nINTERFERENCE IN RADIUS(%.3f)
 // OFFSET\n" and "%d:%s" with the line counter and the current line, and sets
 // the written flag. The radius-offset alarm flag and the block's logged flag

@@ -134,6 +134,30 @@ int begin_in_memory(AtomicFileWriter& writer, const std::string& target) {
   return 1;
 }
 
+// Copies the bytes of the target of `writer` into its temporary file.
+// Returns true when done (nothing to copy when the target does not exist);
+// false with writer.error set.
+bool copy_old_target(AtomicFileWriter& writer) {
+  std::FILE* old = std::fopen(writer.target_path.c_str(), "rb");
+  if (!old) {
+    if (errno == ENOENT) return true;
+    const int error_number = errno;
+    writer.error = describe_errno("cannot read", writer.target_path, error_number);
+    return false;
+  }
+  char buffer[65536];
+  bool copied = true;
+  for (;;) {
+    const size_t got = std::fread(buffer, 1, sizeof buffer, old);
+    if (got > 0 && std::fwrite(buffer, 1, got, writer.file) != got) copied = false;
+    if (got < sizeof buffer || !copied) break;
+  }
+  if (std::ferror(old)) copied = false;
+  std::fclose(old);
+  if (!copied) writer.error = "cannot copy " + writer.target_path;
+  return copied;
+}
+
 }  // namespace
 
 AtomicFileWriter::~AtomicFileWriter() { abandon_atomic_write(*this); }
@@ -148,6 +172,22 @@ int begin_atomic_write(AtomicFileWriter& writer, const std::string& target) {
     writer.error.clear();
     return kAtomicWriteTempFailed;
   }
+}
+
+int begin_atomic_append(AtomicFileWriter& writer, const std::string& target) {
+  const int begun = begin_atomic_write(writer, target);
+  if (begun != 1) return begun;
+  bool copied = false;
+  try {
+    copied = copy_old_target(writer);
+  } catch (const std::bad_alloc&) {
+    writer.error.clear();
+  }
+  if (copied) return 1;
+  std::string message = std::move(writer.error);
+  abandon_atomic_write(writer);
+  writer.error = std::move(message);
+  return kAtomicWriteWriteFailed;
 }
 
 int commit_atomic_write(AtomicFileWriter& writer) {

@@ -39,6 +39,14 @@ struct AtomicFileWriter {
 // temporary file is left.
 int begin_atomic_write(AtomicFileWriter& writer, const std::string& target);
 
+// Starts a save that adds to `target`, as begin_atomic_write, and copies the
+// target's present bytes (none when it does not exist) into the temporary
+// file, so that what is written next follows them.
+// Returns 1; the codes of begin_atomic_write, or kAtomicWriteWriteFailed when
+// the old bytes cannot be read or copied (writer.error says why; no
+// temporary file is left). The target is not touched.
+int begin_atomic_append(AtomicFileWriter& writer, const std::string& target);
+
 // Finishes the save: checks that every write succeeded, flushes, syncs and
 // closes the temporary file, gives it the permission bits (and, where
 // allowed, the owner) of the old target, or those fopen would give a new file,

@@ -280,11 +280,12 @@ int write_interference_report() {
   SimulationOutputFiles& files = g_simulation_output_files;
   int result = 1;
   if (!files.interference2_mode) {
-    if (!files.interference_log) {
-      files.interference_log = open_output_file(0, kInterferenceFileName, "", 0);
-      if (files.interference_log && write_report_text(files.interference_log, kInterferenceHeader) < 0) result = -1;
+    if (!files.interference_log.file) {
+      open_output_file(files.interference_log, 0, kInterferenceFileName, "", 0);
+      if (files.interference_log.file && write_report_text(files.interference_log.file, kInterferenceHeader) < 0)
+        result = -1;
     }
-    if (files.interference_log) {
+    if (files.interference_log.file) {
       std::string record = "\n";
       try {
         record += format_logged_alarm_kinds();
@@ -293,7 +294,7 @@ int write_interference_report() {
       } catch (const std::bad_alloc&) {
         result = -1;
       }
-      if (write_report_text(files.interference_log, record) < 0) result = -1;
+      if (write_report_text(files.interference_log.file, record) < 0) result = -1;
     } else {
       result = -1;
     }
@@ -306,10 +307,8 @@ int open_interference2_log() {
   SimulationOutputFiles& files = g_simulation_output_files;
   if (!any_pause_mode_hit()) return 0;
   if (file_exists(kInterference2FileName)) {
-    std::FILE* stream = open_output_file(0, kInterference2FileName, "", 0);
-    if (stream) {
-      files.interference_log = stream;
-      write_report_text(stream, kInterference2Header);
+    if (open_output_file(files.interference_log, 0, kInterference2FileName, "", 0) == 1) {
+      write_report_text(files.interference_log.file, kInterference2Header);
       files.interference2_mode = 1;
       files.last_logged_line = 0;
       return 1;
@@ -321,7 +320,7 @@ int open_interference2_log() {
 
 int log_interference2_line() {
   SimulationOutputFiles& files = g_simulation_output_files;
-  if (!files.interference2_mode || !files.interference_log) return 0;
+  if (!files.interference2_mode || !files.interference_log.file) return 0;
   try {
     std::string text;
     const int32_t line = g_nc_run_status.block_counter.load();
@@ -335,7 +334,7 @@ int log_interference2_line() {
     append_pair_groups(kStepGroups, 5, "+", pause_pair_hit, &kinds);
     text += kinds;
     text += ":";
-    return write_report_text(files.interference_log, text) < 0 ? -1 : 1;
+    return write_report_text(files.interference_log.file, text) < 0 ? -1 : 1;
   } catch (const std::bad_alloc&) {
     return -1;
   }
@@ -347,9 +346,8 @@ int close_interference_log() {
   clear_alarm_stop_kind();
   clear_logged_alarm_kinds();
   int result = 0;
-  if (files.interference_log) {
-    result = std::fclose(files.interference_log) == 0 ? 1 : -1;
-    files.interference_log = nullptr;
+  if (files.interference_log.file) {
+    result = close_output_file(files.interference_log);
     if (have_display() && !g_run_watch_flags.no_result_files.load())
       open_in_shell(files.interference2_mode ? kInterference2FileName : kInterferenceFileName);
   }
@@ -360,9 +358,8 @@ int close_interference_log() {
 int close_alarm_log() {
   SimulationOutputFiles& files = g_simulation_output_files;
   g_radius_offset_alarm_flag = 0;
-  if (!files.alarm_log) return 0;
-  const int result = std::fclose(files.alarm_log) == 0 ? 1 : -1;
-  files.alarm_log = nullptr;
+  const int result = close_output_file(files.alarm_log);
+  if (result == 0) return 0;
   if (have_display() && files.alarm_log_written && g_controller_settings.radius_offset_list_mode == 2)
     open_in_shell(kAlarmFileName);
   files.alarm_log_written = 0;

@@ -55,10 +55,11 @@ void clear_alarm_status_label();
 
 // Called at an alarm step while no interference log is open. Does nothing
 // (returns 0) unless some hit of the step is on a check at its pause value.
-// Then, when "interference2.txt" exists, truncates it, writes its header,
-// sets interference2 mode and the last logged line 0, and returns 1; when it
-// does not exist (or cannot be truncated), clears interference2 mode and
-// returns 0 (records then go to "interference.txt").
+// Then, when "interference2.txt" exists, starts it anew (the old file stays
+// until the close replaces it), writes its header, sets interference2 mode
+// and the last logged line 0, and returns 1; when it does not exist (or
+// cannot be started), clears interference2 mode and returns 0 (records then
+// go to "interference.txt").
 int open_interference2_log();
 
 // In interference2 mode: writes "\n" and the position text when the current

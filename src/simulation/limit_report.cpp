@@ -46,21 +46,21 @@ int open_limit_file(int32_t pot) {
   SimulationOutputFiles& files = g_simulation_output_files;
   const int32_t mode = feed_limit_mode(pot);
   if (mode != kFeedLimitP && mode != kFeedLimitSP) return 0;
-  if (files.limit_file) std::fclose(files.limit_file);
+  close_output_file(files.limit_file);
   const bool p_form = mode == kFeedLimitP;
-  files.limit_file = open_output_file(0, p_form ? kLimitpFileName : kLimitspFileName, "", 0);
+  const int opened = open_output_file(files.limit_file, 0, p_form ? kLimitpFileName : kLimitspFileName, "", 0);
   files.limit_file_kind = p_form ? kLimitFileLimitp : kLimitFileLimitsp;
   files.limit_line_count = 0;
-  return files.limit_file ? 1 : -1;
+  return opened;
 }
 
 int write_limit_line(double value, int32_t tag_selector) {
   SimulationOutputFiles& files = g_simulation_output_files;
-  if (!files.limit_file) open_limit_file(g_tool_table.current_pot.load());
-  if (!files.limit_file) return 0;
+  if (!files.limit_file.file) open_limit_file(g_tool_table.current_pot.load());
+  if (!files.limit_file.file) return 0;
   try {
     std::string line = line_prefix() + format_step_position_text() + ":" + format_double(value, 6) + limit_tag(tag_selector);
-    if (write_report_text(files.limit_file, line) < 0) return -1;
+    if (write_report_text(files.limit_file.file, line) < 0) return -1;
   } catch (const std::bad_alloc&) {
     return -1;
   }
@@ -74,9 +74,8 @@ int close_limit_file() {
   const int32_t lines = files.limit_line_count;
   files.limit_file_kind = kLimitFileNone;
   files.limit_line_count = 0;
-  if (!files.limit_file) return 0;
-  const int result = std::fclose(files.limit_file) == 0 ? 1 : -1;
-  files.limit_file = nullptr;
+  const int result = close_output_file(files.limit_file);
+  if (result == 0) return 0;
   const RunWatchFlags& watch = g_run_watch_flags;
   if (lines <= 0 || watch.no_display.load() || watch.log_mode.load() || watch.batch_mode.load()) return result;
   if (kind == kLimitFileLimitp) {

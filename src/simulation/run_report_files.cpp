@@ -1,4 +1,4 @@
-// Pieces the run reports share: the output file opener, the position texts
+// Pieces the run reports share: the output file opener and closer, the position texts
 // and the report names made from the NC path. Stateless.
 #include "simulation/run_report_files.h"
 
@@ -12,7 +12,6 @@
 #include "nc/config/controller_settings.h"
 #include "nc/config/nc_program_store.h"
 #include "nc/nc_run_status.h"
-#include "platform/file_open.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 
@@ -32,13 +31,26 @@ bool create_folder(const char* folder) {
 
 }  // namespace
 
-std::FILE* open_output_file(int append, const char* path, const char* folder, int show_error) {
-  if (!path) return nullptr;
-  const char* mode = append == 1 ? "a" : "w";
-  std::FILE* stream = open_file(path, mode);
-  if (!stream && folder && folder[0] && create_folder(folder)) stream = open_file(path, mode);
-  if (!stream && show_error == 1) show_message(ui_text(kWriteProtectJapanese, kWriteProtectEnglish), path);
-  return stream;
+int open_output_file(AtomicFileWriter& save, int append, const char* path, const char* folder, int show_error) {
+  abandon_atomic_write(save);
+  if (!path) return -1;
+  auto begin = [&] {
+    try {
+      const std::string target = path;
+      return append == 1 ? begin_atomic_append(save, target) : begin_atomic_write(save, target);
+    } catch (const std::bad_alloc&) {
+      return kAtomicWriteTempFailed;
+    }
+  };
+  int begun = begin();
+  if (begun != 1 && folder && folder[0] && create_folder(folder)) begun = begin();
+  if (begun != 1 && show_error == 1) show_message(ui_text(kWriteProtectJapanese, kWriteProtectEnglish), path);
+  return begun == 1 ? 1 : -1;
+}
+
+int close_output_file(AtomicFileWriter& save) {
+  if (!save.file) return 0;
+  return commit_atomic_write(save) == 1 ? 1 : -1;
 }
 
 std::string format_nc_position_text() {

@@ -8,13 +8,23 @@
 #include <cstdio>
 #include <string>
 
-// Opens `path` for appending when `append` is 1, else for writing (created or
-// truncated). When that fails and `folder` is not empty, creates `folder`
-// (one level) and tries once more. When it still fails and `show_error` is 1,
-// shows the message "Write protect" (its Japanese twin in the Japanese
-// interface) with `path` as caption.
-// Returns the open stream, or nullptr when the file cannot be opened.
-std::FILE* open_output_file(int append, const char* path, const char* folder, int show_error);
+#include "platform/atomic_file.h"
+
+// Starts the save of the output `path` in `save` (any save it had in
+// progress is dropped): a temporary file beside `path` that starts as a copy
+// of the old `path` when `append` is 1 and empty otherwise; `path` itself is
+// replaced only by close_output_file. When that fails and `folder` is not
+// empty, creates `folder` (one level) and tries once more. When it still
+// fails and `show_error` is 1, shows the message "Write protect" (its
+// Japanese twin in the Japanese interface) with `path` as caption.
+// Returns 1 with save.file the stream to write, or -1 when the save cannot
+// start (save.file nullptr, `path` untouched).
+int open_output_file(AtomicFileWriter& save, int append, const char* path, const char* folder, int show_error);
+
+// Ends the save in `save`: the temporary file is renamed over its target.
+// Returns 1 when saved, 0 when no save was in progress, -1 when the save
+// failed (the target keeps its old content). No save is in progress after.
+int close_output_file(AtomicFileWriter& save);
 
 // The position text of the current NC line: "%d:%s" with the main program's
 // line counter and the line text, or, while a sub-program runs, "%s:%d:%s"

@@ -167,11 +167,11 @@ bool tool_flag_set() {
 
 void write_interference2_position(int32_t k, int32_t n) {
   SimulationOutputFiles& files = g_simulation_output_files;
-  if (!files.interference2_mode || !files.interference_log) return;
+  if (!files.interference2_mode || !files.interference_log.file) return;
   if (log_interference2_line() != 1) return;
   try {
     std::string text = std::to_string(k) + "/" + std::to_string(n) + ":" + format_step_position_text() + "\n";
-    write_report_text(files.interference_log, text);
+    write_report_text(files.interference_log.file, text);
   } catch (const std::bad_alloc&) {
   }
 }
@@ -217,7 +217,7 @@ int cut_and_check_step(const StepMove& move, int32_t k, int32_t n, int32_t kind)
   }
   g_step_cut_state = state;
   if (state != kStepCutAlarm) return kStepGoesOn;
-  if (!g_simulation_output_files.interference_log) open_interference2_log();
+  if (!g_simulation_output_files.interference_log.file) open_interference2_log();
   write_interference2_position(k, n);
   const int stop = classify_alarms();
   return stop || feed_limit_stop ? kStepEndsRun : kStepGoesOn;

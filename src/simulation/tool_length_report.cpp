@@ -108,8 +108,7 @@ std::string tool_length_report_name(const std::string& nc_path) {
 int open_tool_length_report(int32_t run_mode) {
   SimulationOutputFiles& files = g_simulation_output_files;
   if (!tool_length_report_enabled(run_mode)) return 0;
-  if (files.tool_length_report) std::fclose(files.tool_length_report);
-  files.tool_length_report = nullptr;
+  close_output_file(files.tool_length_report);
   reset_tool_output_measures();
   const OutputFileSettings& settings = g_output_file_settings;
   try {
@@ -119,16 +118,16 @@ int open_tool_length_report(int32_t run_mode) {
     g_tool_length_report_path.clear();
   }
   if (g_tool_length_report_path.empty()) return -1;
-  files.tool_length_report = open_output_file(settings.length_create_mode == kCreateModeAppend ? 1 : 0,
-                                              g_tool_length_report_path.c_str(), settings.length_folder.c_str(), 1);
-  if (!files.tool_length_report) return -1;
+  if (open_output_file(files.tool_length_report, settings.length_create_mode == kCreateModeAppend ? 1 : 0,
+                       g_tool_length_report_path.c_str(), settings.length_folder.c_str(), 1) != 1)
+    return -1;
   std::string first_line;
   try {
     first_line = g_file_names.nc_program + "\n";
   } catch (const std::bad_alloc&) {
     return -1;
   }
-  write_report_text(files.tool_length_report, first_line);
+  write_report_text(files.tool_length_report.file, first_line);
   return 1;
 }
 
@@ -136,7 +135,7 @@ int write_tool_length_line() {
   if (!tool_length_report_enabled(g_simulation_run_state.run_mode.load())) return 0;
   if (!g_tool_output_measures.measures_valid) return 0;
   int result = 1;
-  std::FILE* stream = g_simulation_output_files.tool_length_report;
+  std::FILE* stream = g_simulation_output_files.tool_length_report.file;
   if (stream) {
     try {
       const int32_t pot = g_tool_table.current_pot.load();
@@ -161,9 +160,8 @@ int write_tool_length_line() {
 
 int close_tool_length_report() {
   SimulationOutputFiles& files = g_simulation_output_files;
-  if (!files.tool_length_report) return 0;
-  const int result = std::fclose(files.tool_length_report) == 0 ? 1 : -1;
-  files.tool_length_report = nullptr;
+  const int result = close_output_file(files.tool_length_report);
+  if (result == 0) return 0;
   const RunWatchFlags& watch = g_run_watch_flags;
   if (!watch.log_mode.load() && !watch.batch_mode.load() && !watch.no_display.load())
     open_in_shell(g_tool_length_report_path.c_str());

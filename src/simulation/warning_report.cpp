@@ -17,8 +17,7 @@ std::string warning_file_name(const std::string& nc_path) { return replace_nc_ex
 int open_warning_file() {
   SimulationOutputFiles& files = g_simulation_output_files;
   if (g_controller_settings.warning_level <= 0) return 0;
-  if (files.warning_file) std::fclose(files.warning_file);
-  files.warning_file = nullptr;
+  close_output_file(files.warning_file);
   files.warning_count = 0;
   try {
     files.warning_file_name = warning_file_name(g_file_names.nc_program);
@@ -26,22 +25,21 @@ int open_warning_file() {
     files.warning_file_name.clear();
   }
   if (files.warning_file_name.empty()) return -1;
-  files.warning_file = open_output_file(0, files.warning_file_name.c_str(), "", 0);
-  if (!files.warning_file) return -1;
-  write_report_text(files.warning_file, kWarningHeader);
+  if (open_output_file(files.warning_file, 0, files.warning_file_name.c_str(), "", 0) != 1) return -1;
+  write_report_text(files.warning_file.file, kWarningHeader);
   return 1;
 }
 
 void append_rotary_move_warning(double a1, double b1, double a2, double b2) {
   SimulationOutputFiles& files = g_simulation_output_files;
   if (g_controller_settings.warning_level <= 0) return;
-  if (!files.warning_file && open_warning_file() != 1) return;
+  if (!files.warning_file.file && open_warning_file() != 1) return;
   try {
     std::string text = format_nc_position_text();
     text += "* Long movement of rotary axis *\n";
     text += "( " + format_double(a1, 6) + " , " + format_double(b1, 6) + " ) -> ( " + format_double(a2, 6) + " , " +
             format_double(b2, 6) + " )\n\n";
-    write_report_text(files.warning_file, text);
+    write_report_text(files.warning_file.file, text);
   } catch (const std::bad_alloc&) {
     return;
   }
@@ -51,7 +49,7 @@ void append_rotary_move_warning(double a1, double b1, double a2, double b2) {
 int warning_file_due_to_show() {
   const SimulationOutputFiles& files = g_simulation_output_files;
   const RunWatchFlags& watch = g_run_watch_flags;
-  if (!files.warning_file || files.warning_count <= 0) return 0;
+  if (!files.warning_file.file || files.warning_count <= 0) return 0;
   return !watch.no_display.load() && !watch.log_mode.load() && !watch.batch_mode.load() ? 1 : 0;
 }
 
@@ -59,9 +57,8 @@ int close_warning_file() {
   SimulationOutputFiles& files = g_simulation_output_files;
   const bool show = warning_file_due_to_show() != 0;
   files.warning_count = 0;
-  if (!files.warning_file) return 0;
-  const int result = std::fclose(files.warning_file) == 0 ? 1 : -1;
-  files.warning_file = nullptr;
+  const int result = close_output_file(files.warning_file);
+  if (result == 0) return 0;
   if (show) open_in_shell(files.warning_file_name.c_str());
   files.warning_file_name.clear();
   return result;

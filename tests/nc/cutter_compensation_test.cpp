@@ -447,7 +447,7 @@ TEST_F(RadiusOffsetAlarmTest, NoFileWithoutAListModeOrDuringTheCheckRun) {
     g_nc_consumer_positions.check_run = 0;
     ASSERT_GE(moves.size(), 4u) << c.name;
     EXPECT_EQ(g_radius_offset_alarm_flag.load(), c.flag) << c.name;
-    EXPECT_EQ(g_simulation_output_files.alarm_log, nullptr) << c.name;
+    EXPECT_EQ(g_simulation_output_files.alarm_log.file, nullptr) << c.name;
     EXPECT_EQ(g_simulation_output_files.alarm_log_written, 0) << c.name;
     EXPECT_TRUE(alarm_folder.entries().empty()) << c.name;
     EXPECT_NEAR(moves[3].end[0], 30.0, kNear) << c.name;  // the connecting row all the same

@@ -81,6 +81,37 @@ TEST(AtomicFileWriter, FindsTheTargetIgnoringCaseAndFollowsLinks) {
   EXPECT_EQ(folder.entries(), (Names{"Real.txt", "link.txt"}));
 }
 
+// An append save starts from a copy of the old bytes (none for a new file)
+// and leaves the target alone until the commit; an unreadable target stops it.
+TEST(AtomicFileWriter, AppendStartsFromACopyOfTheOldBytes) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  std::string old_bytes(100000, 'x');  // more than one copy buffer
+  old_bytes += "end\n";
+  std::string target = folder.write("report.txt", old_bytes);
+  AtomicFileWriter writer;
+  ASSERT_EQ(begin_atomic_append(writer, target), 1);
+  std::fputs("more\n", writer.file);
+  EXPECT_EQ(TempFolder::read(target), old_bytes);
+  ASSERT_EQ(commit_atomic_write(writer), 1);
+  EXPECT_EQ(TempFolder::read(target), old_bytes + "more\n");
+
+  std::string fresh = folder / "fresh.txt";
+  ASSERT_EQ(begin_atomic_append(writer, fresh), 1);
+  std::fputs("first\n", writer.file);
+  ASSERT_EQ(commit_atomic_write(writer), 1);
+  EXPECT_EQ(TempFolder::read(fresh), "first\n");
+
+  if (geteuid() != 0) {  // root reads whatever the bits say
+    ASSERT_EQ(chmod(target.c_str(), 0200), 0);
+    EXPECT_EQ(begin_atomic_append(writer, target), kAtomicWriteWriteFailed);
+    EXPECT_FALSE(writer.error.empty());
+    EXPECT_EQ(writer.file, nullptr);
+    chmod(target.c_str(), 0640);
+  }
+  EXPECT_EQ(folder.entries(), (Names{"fresh.txt", "report.txt"}));
+}
+
 TEST(AtomicFileWriter, FailedWriteLeavesTheOldFileAndNoTemporary) {
   TempFolder folder;
   ASSERT_TRUE(folder.ok());

@@ -344,10 +344,10 @@ TEST_F(NcCheckRunTest, ProgramWithoutEndAndWithASubProgram) {
 }
 
 TEST_F(NcCheckRunTest, AlarmLogIsClosedAfterTheRun) {
-  g_simulation_output_files.alarm_log = std::tmpfile();
+  ASSERT_EQ(begin_atomic_write(g_simulation_output_files.alarm_log, "alarm.txt"), 1);
   g_radius_offset_alarm_flag = 1;
   check("%\nG90 G00 X10.\nM30\n%\n");
-  EXPECT_EQ(g_simulation_output_files.alarm_log, nullptr);
+  EXPECT_EQ(g_simulation_output_files.alarm_log.file, nullptr);
   EXPECT_EQ(g_radius_offset_alarm_flag.load(), 0);
 }
 

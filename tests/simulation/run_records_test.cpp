@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "host/logged_alarm_kinds.h"
 #include "host/settings_values.h"
 #include "host/simulation_output_files.h"
 #include "host/simulation_run_state.h"
 #include "nc/config/nc_records.h"
+#include "platform/atomic_file.h"
+#include "platform/temp_folder.h"
 #include "simulation/run_records.h"
 
 TEST(NewSurfaceAttributes, PaintBitOnlyForRapidMovesAndIdNegatedForCornerMoves) {
@@ -92,15 +96,18 @@ TEST(SimulationRunStateReset, FrameSpacingNeverBelowOneNorPastTheRange) {
   reset_simulation_run_state();
 }
 
-TEST(SimulationOutputFiles, InterpreterResetForgetsTheLogsCloseRestoresEverything) {
+// The outputs reach their targets only when they are let go or closed.
+TEST(SimulationOutputFiles, InterpreterResetLetsTheLogsGoCloseRestoresEverything) {
   SimulationOutputFiles& files = g_simulation_output_files;
-  std::FILE* alarm = std::tmpfile();
-  std::FILE* interference = std::tmpfile();
-  ASSERT_TRUE(alarm && interference);
-  files.alarm_log = alarm;
-  files.interference_log = interference;
-  files.limit_file = std::tmpfile();
-  files.tool_length_report = std::tmpfile();
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const char* names[] = {"alarm.txt", "interference.txt", "limitp.txt", "length.txt"};
+  AtomicFileWriter* saves[] = {&files.alarm_log, &files.interference_log, &files.limit_file, &files.tool_length_report};
+  for (int k = 0; k < 4; k++) {
+    folder.write(names[k], "old");
+    ASSERT_EQ(begin_atomic_write(*saves[k], folder / names[k]), 1);
+    ASSERT_GE(std::fputs("new", saves[k]->file), 0);
+  }
   files.alarm_log_written = 1;
   files.interference2_mode = 1;
   files.last_logged_line = 8;
@@ -110,13 +117,19 @@ TEST(SimulationOutputFiles, InterpreterResetForgetsTheLogsCloseRestoresEverythin
   files.warning_count = 2;
 
   forget_run_log_streams();
-  EXPECT_EQ(files.alarm_log, nullptr);
-  EXPECT_EQ(files.interference_log, nullptr);
-  EXPECT_NE(files.limit_file, nullptr);  // the other files stay open
+  EXPECT_EQ(files.alarm_log.file, nullptr);
+  EXPECT_EQ(files.interference_log.file, nullptr);
+  EXPECT_EQ(TempFolder::read(folder / "alarm.txt"), "new");
+  EXPECT_EQ(TempFolder::read(folder / "interference.txt"), "new");
+  EXPECT_NE(files.limit_file.file, nullptr);  // the other files stay open
+  EXPECT_EQ(TempFolder::read(folder / "limitp.txt"), "old");
 
   EXPECT_EQ(close_simulation_output_files(), 1);
-  EXPECT_EQ(files.limit_file, nullptr);
-  EXPECT_EQ(files.tool_length_report, nullptr);
+  EXPECT_EQ(files.limit_file.file, nullptr);
+  EXPECT_EQ(files.tool_length_report.file, nullptr);
+  EXPECT_EQ(TempFolder::read(folder / "limitp.txt"), "new");
+  EXPECT_EQ(TempFolder::read(folder / "length.txt"), "new");
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"alarm.txt", "interference.txt", "length.txt", "limitp.txt"}));
   EXPECT_EQ(files.alarm_log_written, 0);
   EXPECT_EQ(files.interference2_mode, 0);
   EXPECT_EQ(files.last_logged_line, 0);
@@ -124,9 +137,6 @@ TEST(SimulationOutputFiles, InterpreterResetForgetsTheLogsCloseRestoresEverythin
   EXPECT_EQ(files.limit_line_count, 0);
   EXPECT_TRUE(files.warning_file_name.empty());
   EXPECT_EQ(files.warning_count, 0);
-  // Forgotten streams are the opener's to close.
-  std::fclose(alarm);
-  std::fclose(interference);
 }
 
 TEST(LoggedAlarmKinds, KindsAndStopKindClearSeparately) {

@@ -1,12 +1,16 @@
 // The interference, limit and warning reports of a run, written into a
 // temporary current folder and read back: the records of "interference.txt"
 // and "interference2.txt", the status label, the limit lines and their
-// showing at the end, and the warning file with its name. Every expected text
-// is written out by hand.
+// showing at the end, the warning file with its name, and the reports of the
+// last run kept whole by a run that dies. Every expected text is written out
+// by hand.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -25,6 +29,7 @@
 #include "nc/config/controller_settings.h"
 #include "nc/config/nc_program_store.h"
 #include "nc/config/nc_records.h"
+#include "nc/nc_cutter_compensation_alarm.h"
 #include "nc/nc_run_status.h"
 #include "platform/temp_folder.h"
 #include "simulation/alarm_flags.h"
@@ -218,7 +223,7 @@ TEST_F(RunReportsTest, Interference2TakesOnlyAnExistingFileAndWritesPerStep) {
   for (int step = 3; step <= 4; step++) {
     ASSERT_EQ(log_interference2_line(), 1);
     std::string rest = std::to_string(step) + "/10:" + format_step_position_text() + "\n";
-    write_report_text(g_simulation_output_files.interference_log, rest);
+    write_report_text(g_simulation_output_files.interference_log.file, rest);
   }
   // A rapid move that cut under a RAPID check at its pause value.
   reset_alarm_flags();
@@ -227,7 +232,7 @@ TEST_F(RunReportsTest, Interference2TakesOnlyAnExistingFileAndWritesPerStep) {
   g_alarm_flags.material_removed = 1;
   set_current_line(13, "G00X0\n");
   ASSERT_EQ(log_interference2_line(), 1);
-  write_report_text(g_simulation_output_files.interference_log, std::string("1/1:x\n"));
+  write_report_text(g_simulation_output_files.interference_log.file, std::string("1/1:x\n"));
   // In interference2 mode the pause record goes nowhere, the pause is finished.
   g_logged_alarm_kinds.kinds[kLoggedRapid] = 1;
   write_interference_report();
@@ -258,7 +263,7 @@ TEST_F(LimitReportTest, OnlyThePFormsOpenAFile) {
   EXPECT_EQ(open_limit_file(5), 0);
   EXPECT_EQ(open_limit_file(-1), 0);
   EXPECT_EQ(open_limit_file(100000), 0);
-  EXPECT_EQ(g_simulation_output_files.limit_file, nullptr);
+  EXPECT_EQ(g_simulation_output_files.limit_file.file, nullptr);
   EXPECT_EQ(open_limit_file(4), 1);
   EXPECT_EQ(g_simulation_output_files.limit_file_kind, kLimitFileLimitsp);
   EXPECT_EQ(open_limit_file(3), 1);
@@ -302,6 +307,50 @@ TEST_F(LimitReportTest, ALimitspFileEndingOnAnotherToolIsNotShown) {
   g_tool_table.current_pot = 4;
   close_limit_file();
   EXPECT_EQ(g_opened_in_shell, std::vector<std::string>{kLimitspFileName});
+}
+
+// Writes the lines of a first block to every report of a run: an
+// interference record, a limit line, a rotary warning and a radius-offset
+// alarm.
+void write_first_block_reports() {
+  set_current_line(1, "G01X1.\n");
+  g_logged_alarm_kinds.kinds[kLoggedRapid] = 1;
+  write_interference_report();
+  write_limit_line(12.5, kLimitTagNone);
+  append_rotary_move_warning(0.0, 10.0, 90.0, 180.5);
+  write_radius_offset_alarm(5.0);
+}
+
+// The reports of the last run stay whole until the next run ends: a run that
+// dies in its first block (a child process killed after writing its lines)
+// leaves them as they were, and only the end of a run replaces them.
+TEST_F(LimitReportTest, ARunKilledInItsFirstBlockLeavesThePreviousReports) {
+  g_file_names.nc_program = folder / "part.nc";
+  g_controller_settings.radius_offset_list_mode = 1;
+  const char* names[] = {kInterferenceFileName, kLimitpFileName, "part_warning.txt", kAlarmFileName};
+  for (const char* name : names) folder.write(name, "the last run\n");
+
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    write_first_block_reports();
+    raise(SIGKILL);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  for (const char* name : names) EXPECT_EQ(read(name), "the last run\n") << name;
+
+  write_first_block_reports();
+  for (const char* name : names) EXPECT_EQ(read(name), "the last run\n") << name << " during the run";
+  EXPECT_EQ(close_simulation_output_files(), 1);
+  for (const char* name : names) {
+    EXPECT_NE(read(name), "the last run\n") << name << " after the run";
+    EXPECT_NE(read(name).find("1:"), std::string::npos) << name << " after the run";
+  }
+  g_file_names.nc_program.clear();
 }
 
 TEST_F(RunReportsTest, WarningFileNamesFollowTheNcPath) {
@@ -354,12 +403,12 @@ TEST_F(RunReportsTest, AlarmLogIsShownOnlyInOpenListModeWithLines) {
     g_opened_in_shell.clear();
     g_controller_settings.radius_offset_list_mode = c.list_mode;
     g_run_watch_flags.no_display = c.no_display;
-    g_simulation_output_files.alarm_log = std::fopen(kAlarmFileName, "w");
+    ASSERT_EQ(begin_atomic_write(g_simulation_output_files.alarm_log, kAlarmFileName), 1);
     g_simulation_output_files.alarm_log_written = c.written;
     g_radius_offset_alarm_flag = 1;
     EXPECT_EQ(close_alarm_log(), 1);
     EXPECT_EQ(g_radius_offset_alarm_flag.load(), 0);
-    EXPECT_EQ(g_simulation_output_files.alarm_log, nullptr);
+    EXPECT_EQ(g_simulation_output_files.alarm_log.file, nullptr);
     EXPECT_EQ(g_opened_in_shell.size(), c.shown ? 1u : 0u) << c.list_mode << c.written << c.no_display;
   }
   EXPECT_EQ(close_alarm_log(), 0);

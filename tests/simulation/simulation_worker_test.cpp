@@ -93,7 +93,7 @@ int fake_process_move_steps() {
     if (hit && k == n) {
       set_structure_pair_flag(kToolVsVice);
       g_step_cut_state = kStepCutAlarm;
-      if (!g_simulation_output_files.interference_log) open_interference2_log();
+      if (!g_simulation_output_files.interference_log.file) open_interference2_log();
       if (classify_alarms()) return kMoveStepsEndRun;
     }
     if (pace_step_frame(k, n) < 0) return kMoveStepsEndRun;

@@ -191,8 +191,8 @@ TEST_F(StepMovesTest, RapidCutEndsTheRunWithCheckOneAndPausesWithCheckTwo) {
   EXPECT_EQ(z_dexel(50, 50), cut_to(-2.0));
   EXPECT_EQ(g_run_stop_flags.stop_once_more.load(), 1);  // the run stops before the next block
   EXPECT_EQ(g_logged_alarm_kinds.stop_kind.load(), kStopKindReported);
-  ASSERT_NE(g_simulation_output_files.interference_log, nullptr);
-  std::fflush(g_simulation_output_files.interference_log);
+  ASSERT_NE(g_simulation_output_files.interference_log.file, nullptr);
+  ASSERT_EQ(close_simulation_output_files(), 1);
   EXPECT_GE(count_lines("interference.txt"), 3);
 }
 
@@ -205,8 +205,8 @@ TEST_F(StepMovesTest, InterferenceTwoLogGetsOneLinePerAlarmStep) {
   std::vector<MoveResult> moves = run_moves("G00 Z5.\nX-10.5 Y50.\nZ-2.\nX-3.5\nM30\n");
   ASSERT_EQ(moves.size(), 4u);
   EXPECT_EQ(moves[3].step_count, 7);
-  ASSERT_NE(g_simulation_output_files.interference_log, nullptr);
-  std::fflush(g_simulation_output_files.interference_log);
+  ASSERT_NE(g_simulation_output_files.interference_log.file, nullptr);
+  ASSERT_EQ(close_simulation_output_files(), 1);
   std::ifstream in("interference2.txt");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // X -4.5 and X -3.5 reach the work: steps 6 and 7 of 7.

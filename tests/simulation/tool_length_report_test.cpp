@@ -206,18 +206,23 @@ TEST_F(ToolLengthReportTest, OneLinePerToolThatCutAndTheTemporaryTool) {
   EXPECT_EQ(g_opened, std::vector<std::string>{tool_length_report_path()});
 }
 
+// The report grows by each run at the run's end: while a run writes, the
+// file still holds the earlier runs only.
 TEST_F(ToolLengthReportTest, AppendModeKeepsEarlierRunsAndLogModeShowsNothing) {
   g_check_modes.arbor = kArborCheckOutput;
   g_output_file_settings.length_create_mode = kCreateModeAppend;
   g_run_watch_flags.log_mode = 1;
+  const std::string one_run = "C:\\nc\\part.nc\nT07:BALL-7:Length=   1.000\n";
   for (int run = 0; run < 2; run++) {
     ASSERT_EQ(open_tool_length_report(kRunModeRealCut), 1);
     g_tool_output_measures.measures_valid = 1;
     write_tool_length_line();
-    close_tool_length_report();
+    if (run == 1) {
+      EXPECT_EQ(TempFolder::read(tool_length_report_path()), one_run);
+    }
+    EXPECT_EQ(close_tool_length_report(), 1);
   }
-  EXPECT_EQ(TempFolder::read(tool_length_report_path()),
-            "C:\\nc\\part.nc\nT07:BALL-7:Length=   1.000\nC:\\nc\\part.nc\nT07:BALL-7:Length=   1.000\n");
+  EXPECT_EQ(TempFolder::read(tool_length_report_path()), one_run + one_run);
   EXPECT_TRUE(g_opened.empty());
 }
 
