@@ -11,14 +11,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/numbers.h"
 #include "simulation/step_processing_fixture.h"
+#include "work_files/admesh_test_support.h"
 #include "work_files/surface_triangles.h"
 #include "work_files/work_file_records.h"
 #include "work_files/work_stl_export.h"
@@ -74,46 +73,19 @@ double stl_volume(const std::string& path, int64_t* facets) {
   return volume;
 }
 
-int64_t admesh_number(const std::string& report, const std::string& label) {
-  size_t at = report.find(label);
-  if (at == std::string::npos) return -1;
-  at = report.find(':', at);
-  if (at == std::string::npos) return -1;
-  int used = 0;
-  return parse_int_prefix(report.c_str() + at + 1, &used);
-}
-
-// Runs admesh on `path` and returns the facets it read with open edges (-1
-// when the report has no such line); the facet count it read goes to
-// `facets_read`. Skips the caller's test when admesh is not on PATH.
-int64_t admesh_open_edge_facets(const std::string& path, int64_t* facets_read, std::string* report_text) {
-  const std::string report_path = path + ".admesh";
-  if (std::system(("admesh '" + path + "' > '" + report_path + "' 2>&1").c_str()) != 0) return -1;
-  std::ifstream in(report_path);
-  std::stringstream text;
-  text << in.rdbuf();
-  *report_text = text.str();
-  *facets_read = admesh_number(*report_text, "Number of facets");
-  int64_t open = 0;
-  for (const char* label : {"Facets with 1 disconnected edge", "Facets with 2 disconnected edges",
-                            "Facets with 3 disconnected edges"})
-    open += admesh_number(*report_text, label);
-  return open;
-}
-
-bool admesh_available() { return std::system("command -v admesh > /dev/null 2>&1") == 0; }
-
 TEST_F(CutWorkExportTest, EveryStlFormOfTheCutWorkIsClosedAndHoldsTheRemainingVolume) {
   // The mesh follows the dexels, which sample the rounded corners and the
   // rims on grid lines: its volume stays within 5 mm^3 of the analytic one.
   const double pocket = 3.0 * (30.0 * 30.0 - (4.0 - kPi) * 25.0);
   const double expected = 100.0 * 100.0 * 10.0 - pocket;
   WorkCoordinateFrame machine;
+  std::map<int32_t, int64_t> saved_facets;
   for (int32_t mode : {kStlText, kStlBinaryLittleEndian, kStlBinaryBigEndian}) {
     const std::string path = folder.path() + "/cut" + std::to_string(mode) + ".stl";
     int64_t facets = 0;
     ASSERT_EQ(save_work_stl(g_work_models[0], path.c_str(), mode, 0, machine, &facets), 1) << mode;
     EXPECT_GT(facets, 12);
+    saved_facets[mode] = facets;
     if (mode == kStlBinaryLittleEndian) {
       int64_t read = 0;
       const double volume = stl_volume(path, &read);
@@ -121,12 +93,15 @@ TEST_F(CutWorkExportTest, EveryStlFormOfTheCutWorkIsClosedAndHoldsTheRemainingVo
       EXPECT_NEAR(volume, expected, 5.0);
       EXPECT_EQ(read, facets);
     }
-    if (mode == kStlBinaryBigEndian) continue;  // admesh reads the little-endian and text forms
-    if (!admesh_available()) continue;
-    int64_t read = 0;
-    std::string report;
-    const int64_t open = admesh_open_edge_facets(path, &read, &report);
-    EXPECT_EQ(read, facets) << report;
+  }
+  if (!admesh_on_path()) GTEST_SKIP() << "admesh is not on PATH: the closed-mesh check did not run";
+  for (int32_t mode : {kStlText, kStlBinaryLittleEndian}) {  // the forms admesh reads
+    const std::string path = folder.path() + "/cut" + std::to_string(mode) + ".stl";
+    const std::string report = run_admesh(path, path + ".admesh");
+    ASSERT_FALSE(report.empty()) << mode;
+    const int64_t facets = admesh_number(report, "Number of facets");
+    EXPECT_EQ(facets, saved_facets[mode]) << report;
+    const int64_t open = admesh_open_facets(report);
     EXPECT_EQ(open, 0) << report;
     std::printf("cut work, STL mode %d: %lld facets, %lld with open edges\n", mode,
                 static_cast<long long>(facets), static_cast<long long>(open));
@@ -183,6 +158,11 @@ TEST_F(CutWorkExportTest, ArrayTrianglesCarryTheAttributesOfTheirFaces) {
 
 class SlotExportTest : public StepProcessingTest {
  protected:
+  void SetUp() override {
+    if (!admesh_on_path()) GTEST_SKIP() << "admesh is not on PATH: the closed-mesh checks did not run";
+    StepProcessingTest::SetUp();
+  }
+
   // Saves the work as binary STL; checks it with admesh (every facet read,
   // none with an open edge) and returns its volume summed in doubles.
   double export_closed(const std::string& name) {
@@ -193,11 +173,9 @@ class SlotExportTest : public StepProcessingTest {
     int64_t summed = 0;
     const double volume = stl_volume(path, &summed);
     EXPECT_EQ(summed, facets) << name;
-    if (!admesh_available()) return volume;
-    int64_t read = 0;
-    std::string report;
-    EXPECT_EQ(admesh_open_edge_facets(path, &read, &report), 0) << name << "\n" << report;
-    EXPECT_EQ(read, facets) << name;
+    const std::string report = run_admesh(path, path + ".admesh");
+    EXPECT_EQ(admesh_open_facets(report), 0) << name << "\n" << report;
+    EXPECT_EQ(admesh_number(report, "Number of facets"), facets) << name;
     return volume;
   }
 

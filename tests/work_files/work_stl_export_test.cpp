@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "admesh_test_support.h"
 #include "platform/numbers.h"
 #include "platform/temp_folder.h"
 #include "surface_test_support.h"
@@ -259,37 +259,17 @@ TEST_F(StlExport, AFailedWriteFailsTheSaveAndKeepsTheOldFile) {
 // admesh reads the file independently; its volume is summed in single
 // precision, so the volume is compared with our own double sum of the same
 // file.
-std::string run_admesh(const TempFolder& folder, const std::string& stl) {
-  std::string report = folder / "admesh.txt";
-  std::string command = "admesh '" + stl + "' > '" + report + "' 2>&1";
-  if (std::system(command.c_str()) != 0) return "";
-  return read_file(report);
-}
-
-int64_t admesh_number(const std::string& report, const std::string& label) {
-  size_t at = report.find(label);
-  if (at == std::string::npos) return -1;
-  at = report.find(':', at);
-  if (at == std::string::npos) return -1;
-  int used = 0;
-  return parse_int_prefix(report.c_str() + at + 1, &used);
-}
-
 TEST_F(StlExport, AdmeshReadsEveryFormWithTheFacetCount) {
-  if (std::system("command -v admesh > /dev/null 2>&1") != 0) GTEST_SKIP() << "admesh is not on PATH";
+  if (!admesh_on_path()) GTEST_SKIP() << "admesh is not on PATH";
   WorkCoordinateFrame machine;
   for (int32_t mode : {kStlText, kStlBinaryLittleEndian}) {
     std::string path = folder / (mode == kStlText ? "pocket_text.stl" : "pocket_binary.stl");
     int64_t facets = 0;
     ASSERT_EQ(save_work_stl(work.model, path.c_str(), mode, 0, machine, &facets), 1);
-    std::string report = run_admesh(folder, path);
+    std::string report = run_admesh(path, folder / "admesh.txt");
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(admesh_number(report, "Number of facets"), facets) << report;
-    // Facets with open edges as read, before admesh repairs anything.
-    int64_t open = 0;
-    for (const char* label : {"Facets with 1 disconnected edge", "Facets with 2 disconnected edges",
-                              "Facets with 3 disconnected edges"})
-      open += admesh_number(report, label);
+    const int64_t open = admesh_open_facets(report);
     EXPECT_EQ(open, 0) << report;
     EXPECT_EQ(admesh_number(report, "Number of parts"), 1) << report;
     EXPECT_EQ(admesh_number(report, "Facets reversed"), 0) << report;
@@ -304,7 +284,7 @@ TEST_F(StlExport, AdmeshReadsEveryFormWithTheFacetCount) {
   std::string path = folder / "sphere.stl";
   int64_t facets = 0;
   ASSERT_EQ(save_work_stl(sphere.model, path.c_str(), kStlBinaryLittleEndian, 0, machine, &facets), 1);
-  std::string report = run_admesh(folder, path);
+  std::string report = run_admesh(path, folder / "admesh.txt");
   EXPECT_EQ(admesh_number(report, "Number of facets"), facets) << report;
   std::printf("admesh, sphere: %lld facets, %lld edges fixed\n", static_cast<long long>(facets),
               static_cast<long long>(admesh_number(report, "Edges fixed")));
