@@ -3,11 +3,14 @@
 // 100 x 100 x 10 box) on a MIX machine with a vice, a table and a spindle
 // head of 4800 triangles each, none of them touched, with every structure
 // check on (stop) and with all of them off; the arbor check is off in both.
-// Target: the run with the checks on takes at most twice the time.
+// Target: the run with the checks on takes at most twice the time. Beside the
+// time: the box and triangle tests the checks made per run, which show that
+// the checks did their work (none with the checks off).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +30,7 @@
 #include "nc/config/controller_settings.h"
 #include "simulation/alarm_flags.h"
 #include "simulation/simulation_worker.h"
+#include "simulation/structure_check_counts.h"
 #include "simulation/tool_placement_cut.h"
 #include "work_model/automatic_pitch.h"
 #include "work_model/box_cylinder_works.h"
@@ -156,16 +160,26 @@ void BM_PocketRunStructureChecks(benchmark::State& state) {
   for (int k = 0; k < kStructurePairCount; k++)
     g_check_modes.structure_pairs[kStructurePairCodes[k]] = checks_on ? kStructurePairCheckStop : kCheckOff;
   update_stop_on_interference_flag();
+  int64_t box_tests = 0;
+  int64_t triangle_tests = 0;
   for (auto _ : state) {
     state.PauseTiming();
     make_work(pitch);
+    reset_structure_check_counts();
     reset_simulation_worker_state();
     g_simulation_run_state.run_mode = kRunModeCutAndShowResult;
     g_simulation_run_state.abort_request = 0;
     state.ResumeTiming();
     simulation_thread_main();
     benchmark::DoNotOptimize(g_step_cut_state.load());
+    state.PauseTiming();
+    box_tests += g_structure_check_counts.box_tests.load();
+    triangle_tests += g_structure_check_counts.triangle_tests.load();
+    state.ResumeTiming();
   }
+  state.counters["box_tests"] = benchmark::Counter(static_cast<double>(box_tests), benchmark::Counter::kAvgIterations);
+  state.counters["triangle_tests"] =
+      benchmark::Counter(static_cast<double>(triangle_tests), benchmark::Counter::kAvgIterations);
   // A run that any check stopped would not be comparable.
   state.counters["alarm_flag"] = any_interference_flag() ? 1 : 0;
 }

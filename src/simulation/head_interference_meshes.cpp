@@ -1,4 +1,5 @@
-// Head meshes against part meshes and the basic models. Stateless.
+// Head meshes against part meshes and the basic models. Stateless apart
+// from the counts of its tests.
 #include "simulation/head_interference_meshes.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 
 #include "machine/machine_part_models.h"
 #include "simulation/head_interference_part_scan.h"
+#include "simulation/structure_check_counts.h"
 #include "work_files/stl/triangle_box_bounds.h"
 #include "work_files/stl/triangle_intersections.h"
 #include "work_files/stl/triangle_tests.h"
@@ -35,6 +37,7 @@ int32_t placed_triangle_hits(PlacedHeadTriangle* head, const PartMesh& part) {
       compute_triangle_facet_bounds(head->vertices, &head->bounds);
       head->bounds_ready = true;
     }
+    count_triangle_tests(1);
     if (intersect_triangle_pair(part.triangles[t].vertices, part.bounds[t], head->vertices, head->bounds)) return 1;
   }
   return 0;
@@ -45,9 +48,11 @@ int basic_file_count() { return std::clamp(g_machine_part_models.basic_model_cou
 int32_t head_hits_basic_regions(const HeadMesh& head, const HeadPlacement& placement, const double* head_min,
                                 const double* head_max) {
   const MachinePartModels& models = g_machine_part_models;
+  count_box_tests(1);
   if (box_strictly_inside(head_min, head_max, models.basic_free_box_min[0], models.basic_free_box_max[0])) return 0;
   for (const PartMesh& region : models.basic_regions) {
     if (region.triangle_count <= 0) continue;
+    count_box_tests(1);
     if (!boxes_overlap(region.box_min, region.box_max, head_min, head_max)) continue;
     if (head_hits_part_mesh(head, placement, region)) return 1;
   }
@@ -61,11 +66,13 @@ int32_t head_hits_basic_file(const HeadMesh& head, const HeadPlacement& placemen
   const double* free_min = models.basic_free_box_min[file];
   const double* free_max = models.basic_free_box_max[file];
   if (readable_part_triangle_count(mesh) == 0) return 0;
+  count_box_tests(1);
   if (box_strictly_inside(head_min, head_max, free_min, free_max)) return 0;
   int count = readable_head_triangle_count(head);
   for (int h = 0; h < count; h++) {
     PlacedHeadTriangle placed;
     place_triangle(placement, head.triangles[h], &placed);
+    count_box_tests(1);
     if (box_strictly_inside(placed.min, placed.max, free_min, free_max)) continue;
     if (placed_triangle_hits(&placed, mesh)) return 1;
   }
@@ -84,10 +91,12 @@ int32_t head_hits_part_mesh(const HeadMesh& head, const HeadPlacement& placement
   if (count == 0 || readable_part_triangle_count(part) == 0) return 0;
   double head_min[3], head_max[3];
   place_head_box(placement, head, head_min, head_max);
+  count_box_tests(1);
   if (!boxes_overlap(head_min, head_max, part.box_min, part.box_max)) return 0;
   for (int h = 0; h < count; h++) {
     PlacedHeadTriangle placed;
     place_triangle(placement, head.triangles[h], &placed);
+    count_box_tests(1);
     if (!boxes_overlap(placed.min, placed.max, part.box_min, part.box_max)) continue;
     if (placed_triangle_hits(&placed, part)) return 1;
   }

@@ -1,4 +1,5 @@
-// Head triangles against the dexel rays of the work. Stateless.
+// Head triangles against the dexel rays of the work. Stateless apart from
+// the counts of its tests.
 #include "simulation/head_interference_work.h"
 
 #include <cmath>
@@ -7,6 +8,7 @@
 
 #include "machine/forward_kinematics.h"
 #include "simulation/head_interference_meshes.h"
+#include "simulation/structure_check_counts.h"
 #include "work_files/stl/triangle_box_bounds.h"
 #include "work_files/stl/triangle_tests.h"
 #include "work_model/dexel_lists.h"
@@ -93,6 +95,7 @@ int32_t head_hits_work(const HeadMesh& head, const HeadPlacement& placement, con
   if (count == 0 || work.nx == 0 || work.box_min == nullptr || work.box_max == nullptr) return 0;
   double head_min[3], head_max[3];
   place_head_box(placement, head, head_min, head_max);
+  count_box_tests(1);
   if (!boxes_overlap(head_min, head_max, work.box_min, work.box_max)) return 0;
   std::vector<double> values;
   try {
@@ -105,6 +108,7 @@ int32_t head_hits_work(const HeadMesh& head, const HeadPlacement& placement, con
     double triangle[9], min[3], max[3];
     place_head_triangle(placement, head.triangles[h].vertices, triangle);
     compute_triangle_bounds(triangle, min, max);
+    count_box_tests(1);
     if (!boxes_overlap(min, max, work.box_min, work.box_max)) continue;
     for (int v = 0; v < 3; v++) apply_work_placement(work, triangle + 3 * v);
     compute_triangle_bounds(triangle, min, max);
@@ -112,6 +116,7 @@ int32_t head_hits_work(const HeadMesh& head, const HeadPlacement& placement, con
     dexel_lines_in_box(work, min, max, &range);
     double plane[4] = {0, 0, 0, 0};
     for (int family : kFamilyOrder) {
+      count_triangle_tests(1);
       if (test_triangle_against_dexel_direction(triangle, plane, work, family, range, values.data())) return 1;
     }
   }

@@ -1,10 +1,11 @@
 // Placing the tool rings and crossing their segments with part triangles.
-// Stateless.
+// Stateless apart from the counts of its tests.
 #include "simulation/tool_machine_parts_segments.h"
 
 #include "machine/rotary_rotations.h"
 #include "machine/tool_solid_mesh.h"
 #include "simulation/head_interference_part_scan.h"
+#include "simulation/structure_check_counts.h"
 #include "work_files/stl/triangle_box_bounds.h"
 #include "work_files/stl/triangle_intersections.h"
 #include "work_model/geometry.h"
@@ -21,10 +22,12 @@ int32_t segment_hits_part(const double* p, const double* q, const PartMesh& part
     min[axis] = p[axis] < q[axis] ? p[axis] : q[axis];
     max[axis] = p[axis] < q[axis] ? q[axis] : p[axis];
   }
+  count_box_tests(1);
   if (whole_box_test && !boxes_overlap(min, max, part.box_min, part.box_max)) return 0;
   for (int t = next_candidate_part_triangle(part, 0, min, max); t >= 0;
        t = next_candidate_part_triangle(part, t + 1, min, max)) {
     double x[3];
+    count_triangle_tests(1);
     if (intersect_segment_with_triangle(part.bounds[t].plane, part.triangles[t].vertices, p, q, x)) return 1;
   }
   return 0;
@@ -83,6 +86,7 @@ int32_t placed_segments_hit_part(const ToolRingSpan& span, const PartMesh& part,
 int32_t rings_hit_part_mesh(const RingFrame& frame, const ToolRingSpan& span, const double* tool_min,
                             const double* tool_max, const PartMesh& part) {
   if (readable_part_triangle_count(part) == 0) return 0;
+  count_box_tests(1);
   if (!boxes_overlap(tool_min, tool_max, part.box_min, part.box_max)) return 0;
   place_tool_rings(frame, span);
   return placed_segments_hit_part(span, part, nullptr, nullptr);
