@@ -24,12 +24,6 @@ struct Move {
   double x, y, z;
 };
 
-const NcInterpreterHooks kCycleHooks = [] {
-  NcInterpreterHooks hooks{};
-  hooks.expand_drilling_cycle = expand_drilling_cycle;
-  return hooks;
-}();
-
 class CannedCycleTest : public ProgramTest {
  protected:
   void SetUp() override {

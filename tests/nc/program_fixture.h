@@ -11,6 +11,7 @@
 
 #include "interpreter_fixture.h"
 #include "nc/config/nc_program_store.h"
+#include "nc/nc_canned_cycle.h"
 #include "nc/nc_interpreter_reset.h"
 #include "nc/nc_memory_programs.h"
 #include "nc/nc_motion_sequencer.h"
@@ -18,6 +19,13 @@
 #include "nc/nc_stop_test.h"
 #include "nc/nc_text_replacement.h"
 #include "platform/temp_folder.h"
+
+// The hooks of a program run whose canned cycles make their moves.
+inline const NcInterpreterHooks kCycleHooks = [] {
+  NcInterpreterHooks hooks{};
+  hooks.expand_drilling_cycle = expand_drilling_cycle;
+  return hooks;
+}();
 
 // One move as the consumer saw it.
 struct RecordedMove {

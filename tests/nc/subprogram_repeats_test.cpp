@@ -6,16 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "nc/nc_canned_cycle.h"
 #include "program_fixture.h"
 
 namespace {
-
-const NcInterpreterHooks kCycleHooks = [] {
-  NcInterpreterHooks hooks{};
-  hooks.expand_drilling_cycle = expand_drilling_cycle;
-  return hooks;
-}();
 
 class SubprogramRepeatsTest : public ProgramTest {
  protected:
