@@ -103,17 +103,24 @@ void call_bracketed_program(const char* line, int32_t* position, int32_t digits_
 }
 
 // True when the L word of an M98 block is the call count (the dialects that
-// read M98 P: product code 0 with MAZAK and SIEMENS), so that it is neither
-// the cycle repeat count nor a G10 number.
-bool l_is_call_count() { return fanuc_like() && modal().m_code == 98; }
+// read M98 P: product code 0 with MAZAK and SIEMENS; HEIDENHAIN's L is a
+// move), so that it is neither the cycle repeat count nor a G10 number.
+bool l_is_call_count() { return fanuc_like() && !heidenhain() && modal().m_code == 98; }
+
+// True when a number starts at `position`, after blanks and tabs.
+bool number_follows(const char* line, int32_t position) {
+  while (line[position] == ' ' || line[position] == '\t') position++;
+  const char c = line[position];
+  return std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+}
 
 // The call count of an M98 block: the value of its last L word outside
-// comments ('(' to ')', and ';' to the end under SIEMENS and HEIDENHAIN), or
-// 1 without one. An L right after another letter belongs to a word such as
-// CALL and is no L word.
+// comments ('(' to ')', and ';' to the end under SIEMENS), or 1 without
+// one. An L right after another letter belongs to a word such as CALL, and
+// an L without a number is no word either.
 int32_t call_count_of_block(const char* line) {
   int32_t count = 1;
-  bool semicolon_ends = settings().siemens_dialect || heidenhain();
+  bool semicolon_ends = settings().siemens_dialect != 0;
   for (int32_t k = 0; line[k] != '\0' && line[k] != '\n'; k++) {
     char c = line[k];
     if (c == ';' && semicolon_ends) break;
@@ -124,6 +131,7 @@ int32_t call_count_of_block(const char* line) {
       continue;
     }
     if (c != 'L' || (k > 0 && std::isalpha(static_cast<unsigned char>(line[k - 1])))) continue;
+    if (!number_follows(line, k + 1)) continue;
     int32_t value = k + 1;
     count = read_int_word(line, &value);
   }

@@ -40,6 +40,7 @@ TEST_F(SubprogramRepeatsTest, TheLWordCountsThePasses) {
       {"M98 P1001 L1", {1, 1}},
       {"M98 P1001 L0", {0}},
       {"M98 P1001 (L5) L2", {1, 2, 2}},  // a comment holds no L word
+      {"M98 P1001 L", {1, 1}},           // an L without a number is no word
   };
   for (const Case& c : cases) {
     reset_records();
