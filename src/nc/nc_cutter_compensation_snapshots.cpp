@@ -63,6 +63,8 @@ void set_offset_fields_from(const ElementSnapshot& offset) {
 
 }  // namespace
 
+void clear_lookahead_snapshots() { g_lookahead_snapshots = LookaheadSnapshots{}; }
+
 int32_t compensation_line_number() { return current_call_level_line_number(); }
 
 ElementSnapshot snapshot_of_current_move() {

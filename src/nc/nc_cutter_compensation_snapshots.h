@@ -44,6 +44,10 @@ struct LookaheadSnapshots {
 
 extern LookaheadSnapshots g_lookahead_snapshots;
 
+// Puts every snapshot back to its start value (no element before the first
+// block of a run). Every interpreter reset calls it. Never fails.
+void clear_lookahead_snapshots();
+
 // The line number of the block being read: the main line counter, or inside
 // a sub-program the current level's line counter.
 int32_t compensation_line_number();

@@ -15,9 +15,11 @@
 #include "nc/config/plane_axes.h"
 #include "nc/config/program_origin.h"
 #include "nc/nc_consumer_positions.h"
+#include "nc/nc_cutter_compensation_snapshots.h"
 #include "nc/nc_display_refresh.h"
 #include "nc/nc_interpreter_hooks.h"
 #include "nc/nc_move_queues.h"
+#include "nc/nc_nurbs_curve.h"
 #include "nc/nc_reference_returns.h"
 #include "nc/nc_rotary_route.h"
 #include "nc/nc_run_status.h"
@@ -245,6 +247,8 @@ void reset_interpreter_state() {
   reset_block_state();
   clear_nc_run_status();
   clear_nc_move_queues();
+  clear_lookahead_snapshots();
+  clear_nurbs_curve();
   clear_nc_reference_state();
   reset_nc_scan_state();
   reset_offsets();

@@ -57,6 +57,13 @@ int allocate_nurbs_buffers() {
   return 1;
 }
 
+void clear_nurbs_curve() {
+  NurbsBuffers& b = g_nurbs_buffers;
+  b.point_count = 0;
+  b.knot_count = 0;
+  b.order = kNurbsDefaultOrder;
+}
+
 void free_nurbs_buffers() {
   NurbsBuffers& b = g_nurbs_buffers;
   b.control_points.reset();
@@ -140,12 +147,23 @@ double measure_nurbs_length() {
   return length;
 }
 
-int32_t first_nurbs_span() { return g_nurbs_buffers.order - 1; }
+// The curve's order when a span can have it (1 to 16), else 0: a curve of
+// another order has no spans.
+static int32_t usable_order() {
+  int32_t order = g_nurbs_buffers.order;
+  return order >= 1 && order <= kNurbsMaxOrder ? order : 0;
+}
+
+int32_t first_nurbs_span() {
+  int32_t order = usable_order();
+  return order > 0 ? order - 1 : 0;
+}
 
 int32_t last_nurbs_span() {
   const NurbsBuffers& b = g_nurbs_buffers;
-  if (!b.allocated) return first_nurbs_span() - 1;
-  return b.knot_count - b.order - 1;
+  int32_t order = usable_order();
+  if (!b.allocated || order == 0) return first_nurbs_span() - 1;
+  return b.knot_count - order - 1;
 }
 
 int nurbs_span_is_open(int32_t span) {

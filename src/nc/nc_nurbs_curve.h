@@ -47,6 +47,11 @@ int allocate_nurbs_buffers();
 // back to its default). Never fails; does nothing when not allocated.
 void free_nurbs_buffers();
 
+// Empties the current curve (no points, no knots, the default order) and
+// keeps its arrays. Every interpreter reset calls it, so that no curve of an
+// earlier run can be replayed. Never fails.
+void clear_nurbs_curve();
+
 // Writes into `out` (`order` values) the basis functions of order `order`
 // that are non-zero on knot span [knots[span], knots[span + 1]), at `u`:
 // out[i] belongs to control point span - order + 1 + i. `knots` must hold
@@ -79,7 +84,7 @@ double measure_nurbs_length();
 
 // The knot spans a consumer walks: first_nurbs_span() to last_nurbs_span()
 // (order - 1 to knot count - order - 1; last below first when the curve has
-// none). A span of no positive width is passed over (nurbs_span_is_open 0).
+// none, or an order outside 1 to 16). A span of no positive width is passed over (nurbs_span_is_open 0).
 int32_t first_nurbs_span();
 int32_t last_nurbs_span();
 int nurbs_span_is_open(int32_t span);

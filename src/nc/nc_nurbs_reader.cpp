@@ -144,6 +144,7 @@ void fail_with_capacity_error() {
   NurbsBuffers& b = g_nurbs_buffers;
   b.point_count = 0;
   b.knot_count = 0;
+  b.order = kNurbsDefaultOrder;
   set_nc_error(kNcErrorNurbsCapacity);
 }
 
@@ -176,15 +177,17 @@ void read_nc_point_list(const char* line, int32_t* position, char knot_letter) {
     if (first) {
       while (!at_line_end(text[at])) at++;
       if (position) *position = at;
-      if (row.order_given) b.order = row.order;
       if (row.feed_given) {
         move.feed = row.feed;
         g_nc_modal_state.modal_feed = row.feed;
       }
-      if (b.order < 1 || b.order > kNurbsMaxOrder) {
+      // The order is checked before it is stored: a refused order must not
+      // outlive the block in the curve that a later element replays.
+      if (row.order_given && (row.order < 1 || row.order > kNurbsMaxOrder)) {
         fail_with_capacity_error();
         return;
       }
+      if (row.order_given) b.order = row.order;
     }
     if (!points_ended && !row.carries_point()) {
       points_ended = true;

@@ -11,6 +11,7 @@
 #include "work_model/basic_model_grid_offsets.h"
 #include "work_model/dexel_tidy.h"
 #include "work_model/work_extents.h"
+#include "work_model/work_memory_budget.h"
 #include "work_model/work_model.h"
 
 static StlSourceFrame source_frame_of(const WorkCoordinateFrame& frame) {
@@ -68,6 +69,7 @@ int load_stl_basic_model(WorkModel* basic, const char* name, const WorkModel& re
     free_work_model(basic);
     basic->nx = 0;
     if (code == kWorkFileRefused) show_message(kDataDestroyedText, kDataDestroyedCaption);
+    else if (code == kWorkOverMemoryBudget) show_message(kWorkOverMemoryBudgetText, kMemoryOverCaption);
     else show_message(kMemoryOverText, kMemoryOverCaption);
     return code;
   }

@@ -8,6 +8,7 @@
 #include "work_files/lzms_container.h"
 #include "work_files/work_file_bytes.h"
 #include "work_files/work_file_records.h"
+#include "work_model/work_memory_budget.h"
 
 int is_compression_available() { return 1; }
 
@@ -50,6 +51,7 @@ int decompress_file_lzms(const char* source, std::vector<uint8_t>* out) {
 // Shows the message of a failed load.
 static void report_load_failure(int code) {
   if (code == kWorkFileRefused) show_message(kDataDestroyedText, kDataDestroyedCaption);
+  else if (code == kWorkOverMemoryBudget) show_message(kWorkOverMemoryBudgetText, kMemoryOverCaption);
   else if (code < 0) show_message(kMemoryOverText, kMemoryOverCaption);
 }
 

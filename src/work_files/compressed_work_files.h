@@ -43,8 +43,8 @@ int decompress_file_lzms(const char* source, std::vector<uint8_t>* out);
 // ImportCoordinateOverride of 0 or 1 replaces "IMPORT COORDINATE" for this
 // load only and is then cleared. Failures are shown: kBrokenDataText for an
 // unpacked ".DMEZ" / ".DMFZ", kDataDestroyedText for kWorkFileRefused (a
-// damaged or truncated file, a failed unpack), kMemoryOverText for the other
-// codes. `work` is replaced only on success (load_work_file).
+// damaged or truncated file, a failed unpack), kWorkOverMemoryBudgetText for
+// a grid over the work-memory budget, kMemoryOverText for the other codes. `work` is replaced only on success (load_work_file).
 // Returns 1; kWorkFileNotCompressed; kWorkFileNoCompression; or a code of
 // load_work_file.
 int load_routed_work_file(WorkModel* work, const char* name, const WorkLoadRequest& request);

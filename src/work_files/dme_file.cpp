@@ -11,6 +11,7 @@
 #include "work_model/dexel_lists.h"
 #include "work_model/grid_axes.h"
 #include "work_model/work_extents.h"
+#include "work_model/automatic_pitch.h"
 #include "work_model/work_model.h"
 
 static const Transform3x4 kIdentityPlacement = {{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
@@ -67,7 +68,7 @@ static int read_dme_grid(ByteSource* source, WorkModel* model) {
   for (int axis = 0; axis < 3; axis++) {
     if (counts[axis] < 2 || !std::isfinite(origin[axis])) return kWorkFileRefused;
   }
-  if (!std::isfinite(pitch) || pitch <= 0) return kWorkFileRefused;
+  if (!work_file_pitch_allowed(pitch)) return kWorkFileRefused;
   int64_t z = static_cast<int64_t>(counts[0]) * counts[1];
   int64_t y = static_cast<int64_t>(counts[0]) * counts[2];
   int64_t x = static_cast<int64_t>(counts[1]) * counts[2];

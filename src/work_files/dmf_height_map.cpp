@@ -9,6 +9,7 @@
 #include "work_files/work_file_records.h"
 #include "work_model/dexel_lists.h"
 #include "work_model/dexel_tidy.h"
+#include "work_model/automatic_pitch.h"
 #include "work_model/work_model.h"
 
 // The header fields that are used.
@@ -41,7 +42,7 @@ static int read_dmf_header(ByteSource* source, DmfHeader* header) {
             read_le_int32(source, &header->level) && read_le_int32(source, &header->uniform);
   if (!ok) return kWorkFileRefused;
   if (header->nx < 2 || header->ny < 2 || header->level < 0) return kWorkFileRefused;
-  if (!std::isfinite(header->pitch) || header->pitch <= 0 || !std::isfinite(header->scale)) return kWorkFileRefused;
+  if (!work_file_pitch_allowed(header->pitch) || !std::isfinite(header->scale)) return kWorkFileRefused;
   return 1;
 }
 

@@ -81,3 +81,9 @@ int choose_work_pitch() {
   if (pitch.auto_move_pitch == 1) set_move_pitch_if_positive(pitch.move_pitch_factor * pitch.work_pitch);
   return taken;
 }
+
+bool work_file_pitch_allowed(double pitch) {
+  if (!std::isnormal(pitch) || pitch < 0) return false;
+  double minimum = g_pitch_settings.minimum_work_pitch;
+  return !(minimum > 0) || pitch >= minimum;
+}

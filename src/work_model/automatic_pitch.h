@@ -39,6 +39,11 @@ extern PitchSettings g_pitch_settings;
 // The minimum is taken as it is; cell_area is left alone. Returns 1.
 int apply_pitch_setting_values(const PitchSettingValues& values);
 
+// True when a work file may bring `pitch`: a normal number (not 0, not
+// subnormal, finite), positive and not below minimum_work_pitch (when that is
+// above 0). The loaders refuse any other pitch before they allocate. Pure.
+bool work_file_pitch_allowed(double pitch);
+
 // Grid lines of an extent at pitch p as the automatic choice counts them:
 // trunc(extent / p + 1.5), at least 2. Extents too large to count (or not
 // numbers) give UINT64_MAX.

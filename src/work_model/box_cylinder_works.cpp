@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "work_model/dexel_lists.h"
+#include "work_model/work_memory_budget.h"
 #include "work_model/work_extents.h"
 #include "work_model/work_model.h"
 
@@ -77,7 +78,6 @@ static const uint8_t kZeroAttributes[4] = {0, 0, 0, 0};
 static const int32_t kZeroIds[4] = {0, 0, 0, 0};
 
 int create_box_work(WorkModel* model, const double* box, const Transform3x4& placement, double pitch) {
-  free_work_model(model);
   if (!usable_pitch(pitch)) return fail_creation(model, kWorkGridInvalid);
   AxisLines axes[3];
   int32_t lines[3];
@@ -86,6 +86,9 @@ int create_box_work(WorkModel* model, const double* box, const Transform3x4& pla
     if (axes[i].cells == 0 || !std::isfinite(box[i])) return fail_creation(model, kWorkGridInvalid);
     lines[i] = axes[i].cells + 1;
   }
+  // Over the budget the old work stays.
+  if (check_work_memory_budget(*model, lines[0], lines[1], lines[2]) != 1) return kWorkOverMemoryBudget;
+  free_work_model(model);
   int code = set_up_grid(model, lines, pitch, box, placement);
   if (code != 1) return fail_creation(model, code);
   for (int family = 0; family < 3; family++) {
@@ -171,7 +174,6 @@ static int fill_cylinder_family(WorkModel* model, int family, const CylinderWork
 }
 
 int create_cylinder_work(WorkModel* model, const CylinderWorkDefinition& cylinder, double pitch) {
-  free_work_model(model);
   const double outer = cylinder.outer_radius, inner = cylinder.inner_radius;
   if (!std::isfinite(outer) || !std::isfinite(inner) || inner < 0 || inner >= outer)
     return fail_creation(model, kWorkRadiiInvalid);
@@ -199,6 +201,8 @@ int create_cylinder_work(WorkModel* model, const CylinderWorkDefinition& cylinde
   }
   Transform3x4 identity{};
   identity.m[0] = identity.m[4] = identity.m[8] = 1;
+  if (check_work_memory_budget(*model, lines[0], lines[1], lines[2]) != 1) return kWorkOverMemoryBudget;
+  free_work_model(model);
   int code = set_up_grid(model, lines, pitch, origin, identity);
   if (code != 1) return fail_creation(model, code);
   for (int family = 0; family < 3; family++) {

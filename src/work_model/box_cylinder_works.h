@@ -23,7 +23,8 @@ constexpr int kWorkRadiiInvalid = -10101;
 // Returns 1; on failure `nx` is 0, nothing stays allocated, and the code is
 // kWorkGridInvalid (an extent that gives fewer than 2 grid lines, or a pitch or
 // corner that is not a usable finite number) or a code of init_work_grid or
-// allocate_work_model.
+// allocate_work_model; kWorkOverMemoryBudget, checked before anything is
+// released, leaves `model` as it was.
 int create_box_work(WorkModel* model, const double* box, const Transform3x4& placement, double pitch);
 
 // create_box_work with the identity placement. Same results.
@@ -48,7 +49,8 @@ struct CylinderWorkDefinition {
 // kWorkRadiiInvalid (r < 0, r >= R, or radii not finite), kWorkGridInvalid (an
 // axis other than 0-2, a length or R that gives fewer than 2 grid lines, a
 // pitch or base that is not a usable finite number) or a code of
-// init_work_grid or allocate_work_model.
+// init_work_grid or allocate_work_model; kWorkOverMemoryBudget leaves `model`
+// as it was.
 int create_cylinder_work(WorkModel* model, const CylinderWorkDefinition& cylinder, double pitch);
 
 // Moves the work by `vector`: the placement's translation and the box corners

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "work_model/display_blocks.h"
+#include "work_model/work_memory_budget.h"
 #include "work_model/work_history.h"
 
 WorkModel g_work_models[kWorkModelCount];
@@ -23,6 +24,8 @@ static int setup_grid(WorkModel* model, int32_t start_x, int32_t start_y, int32_
   if (z_dexels > INT32_MAX) return kAllocZCounts;
   if (x_dexels > INT32_MAX) return kAllocXCounts;
   if (y_dexels > INT32_MAX) return kAllocYCounts;
+  int budget = check_work_memory_budget(*model, model->nx, model->ny, model->nz);
+  if (budget != 1) return budget;
   model->last_line[0] = model->nx - 1;
   model->last_line[1] = model->ny - 1;
   model->last_line[2] = model->nz - 1;

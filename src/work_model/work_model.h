@@ -85,7 +85,9 @@ constexpr int kWorkGridInvalid = -10005;
 // partition from blocks of 5 cells (which allocates the block tables).
 // Returns 1; kWorkGridInvalid for a grid the model cannot hold; the Z, X or Y
 // count code (-1, -5, -9) when that family's dexel count does not fit int32;
-// kAllocBlockTables when the block tables cannot be had. On failure nothing
+// kWorkOverMemoryBudget (work_memory_budget.h) when the dexel storage of the
+// grid and its levels would exceed the work-memory budget; kAllocBlockTables
+// when the block tables cannot be had. On failure nothing
 // of the call stays allocated. The record must hold no arrays before.
 int init_work_grid(WorkModel* model);
 

@@ -66,12 +66,17 @@ bool reached_without_links(const std::string& path) {
   return real == plain.lexically_normal();
 }
 
-// Deletes the hand-shake file `name` when it is a regular file that can be
-// opened for reading and is reached without a symbolic link.
+// Deletes the hand-shake file `name`, a plain name in the controller
+// definition's folder, when it is a regular file that can be opened for
+// reading and is reached without a symbolic link.
 void delete_wait_file_in_memory(const std::string& name) {
+  if (!is_plain_wait_file_name(name)) return;
+  if (has_drive_letter(name)) {
+    report_drive_letter(name);
+    return;
+  }
   std::string resolved;
-  int found = resolve_file_path(name, &resolved, nullptr);
-  if (found < 0) report_drive_letter(name);
+  int found = resolve_file_path(path_drive_and_dir(g_file_names.controller_definition) + name, &resolved, nullptr);
   if (found != 1) return;
   struct stat status;
   if (lstat(resolved.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;

@@ -17,8 +17,9 @@ inline constexpr int kControllerReadNoMemory = -3;   // a text of the file could
 // work offsets, their G52 shifts and the reference point flags are cleared;
 // the file's last-write time is recorded (a failed query keeps the old one).
 // Then the file is read line by line (1023 characters a line), and at the end
-// the WAIT M-CODE files are deleted (only regular files, never a folder and
-// never through a symbolic link) and the derived tables are rebuilt, the
+// the WAIT M-CODE files are deleted (plain names in the definition's folder,
+// only regular files, never a folder and never through a symbolic link; a
+// name with a folder separator or ".." is refused with a message when read) and the derived tables are rebuilt, the
 // common offset frame and the program origin updated and the frames display
 // list marked. The derived tables are rebuilt after a file that cannot be
 // opened as well, so that they match the reset values.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/messages.h"
 #include "nc/config/controller_settings.h"
 #include "nc/config/definition_line_forms.h"
 #include "nc/config/nc_program_store.h"
@@ -332,6 +333,13 @@ void read_wait_m_codes(const KeyLine& l) {
       int32_t end = comma;
       while (end > position && (line[end - 1] == ' ' || line[end - 1] == '\t')) end--;
       entries[latest].file_name.assign(line + position, static_cast<size_t>(end - position));
+      // The read deletes the file at its end: a name that reaches outside the
+      // controller's folder is refused with its entry.
+      if (!is_plain_wait_file_name(entries[latest].file_name)) {
+        show_message(entries[latest].file_name.c_str(), kWaitFileNameRefusedCaption);
+        entries.pop_back();
+        latest = -1;
+      }
     }
     if (line[comma] != ',') break;
     position = comma + 1;

@@ -49,3 +49,8 @@ void reset_controller_settings() {
 void restore_controller_settings_defaults() {
   g_controller_settings = ControllerSettings{};
 }
+
+bool is_plain_wait_file_name(const std::string& name) {
+  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find("..") == std::string::npos;
+}

@@ -44,8 +44,16 @@ inline constexpr int kAxisLabelCount = 5;
 // The hand-shake file of a WAIT M-CODE entry given without a name.
 inline constexpr const char* kDefaultWaitFileName = "waitfile";
 
-// One WAIT M-CODE entry: an M number and its hand-shake file, which the read
-// deletes at its end.
+// The caption of the message that refuses a WAIT M-CODE file name that is
+// not a plain name (it holds '/', '\\' or "..").
+inline constexpr const char* kWaitFileNameRefusedCaption = "WAIT M-CODE: only a plain file name in the controller's folder";
+
+// True when `name` can be a hand-shake file: no folder separator ('/' or
+// '\\') and no "..". Pure.
+bool is_plain_wait_file_name(const std::string& name);
+
+// One WAIT M-CODE entry: an M number and its hand-shake file, a plain name in
+// the controller definition's folder, which the read deletes at its end.
 struct WaitMCodeEntry {
   int32_t m_code = 0;
   std::string file_name;  // bytes as in the file, kept whole

@@ -483,51 +483,72 @@ TEST_F(ControllerDefinitionTest, UnopenableFileResetsTheDerivedTablesToo) {
 
 TEST_F(ControllerDefinitionTest, WaitFilesAreDeletedOnlyWhenPlainFilesReachedWithoutLinks) {
   namespace fs = std::filesystem;
+  // Plain names are looked up in the definition's folder (case-free, as
+  // Windows would), not in the current one.
   std::string plain = folder_.write("a.txt", "hand-shake");
-  std::string windows_named = folder_.write("sub/c.txt", "hand-shake");
+  std::string windows_named = folder_.write("c.txt", "hand-shake");
   std::string target = folder_.write("target.txt", "keep");
-  std::string inside = folder_.write("real/b.txt", "keep");
   fs::create_directory(folder_ / "dir");
   ASSERT_EQ(symlink(target.c_str(), (folder_ / "link.txt").c_str()), 0);
-  ASSERT_EQ(symlink((folder_ / "real").c_str(), (folder_ / "linked").c_str()), 0);
-  std::string text = "WAIT M-CODE = 100, " + plain + ", 101, " + folder_ / "dir" + ", 102, " + folder_ / "link.txt" +
-                     ", 103, " + folder_ / "linked/b.txt" + " , 104, " + folder_.path() + "/SUB\\C.TXT\n";
+  std::string text = "WAIT M-CODE = 100, a.txt, 101, dir, 102, link.txt, 103, absent.txt , 104, C.TXT\n";
   ASSERT_EQ(read_text(text), 1);
 
   const std::vector<WaitMCodeEntry>& entries = g_controller_settings.wait_m_codes;
   ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(entries[3].m_code, 103);
-  EXPECT_EQ(entries[3].file_name, folder_ / "linked/b.txt");  // trailing blanks removed
+  EXPECT_EQ(entries[3].file_name, "absent.txt");  // trailing blanks removed
   EXPECT_FALSE(fs::exists(plain));
   EXPECT_FALSE(fs::exists(windows_named));
   EXPECT_TRUE(fs::is_directory(folder_ / "dir"));
   EXPECT_TRUE(fs::is_symlink(folder_ / "link.txt"));
   EXPECT_TRUE(fs::exists(target));
-  EXPECT_TRUE(fs::exists(inside));
+  EXPECT_TRUE(recorded_messages().empty());
+}
+
+// A definition file must not delete files elsewhere: a name with a folder
+// separator or ".." is refused with a message and its entry dropped, and
+// the file it names stays.
+TEST_F(ControllerDefinitionTest, WaitFileNamesOutsideTheFolderAreRefused) {
+  namespace fs = std::filesystem;
+  std::string elsewhere = folder_.write("other/victim.txt", "keep");
+  std::string beside = folder_.write("victim.txt", "keep");
+  const std::string names[] = {elsewhere, "other/victim.txt", "other\\VICTIM.TXT", "../victim.txt", "..", "./victim.txt"};
+  for (const std::string& name : names) {
+    service_calls().clear();
+    ASSERT_EQ(read_text("WAIT M-CODE = 100, " + name + ", 101\n", "defs/test.ctl"), 1) << name;
+    const std::vector<WaitMCodeEntry>& entries = g_controller_settings.wait_m_codes;
+    ASSERT_EQ(entries.size(), 1u) << name;
+    EXPECT_EQ(entries[0].m_code, 101);
+    EXPECT_EQ(entries[0].file_name, kDefaultWaitFileName);
+    EXPECT_EQ(recorded_messages(),
+              std::vector<std::string>{"message " + std::string(kWaitFileNameRefusedCaption) + " | " + name});
+    EXPECT_TRUE(fs::exists(elsewhere)) << name;
+    EXPECT_TRUE(fs::exists(beside)) << name;
+  }
 }
 
 TEST_F(ControllerDefinitionTest, WaitMCodeListForms) {
   const std::vector<WaitMCodeEntry>& entries = g_controller_settings.wait_m_codes;
-  read_text("WAIT M-CODE = 100, C:\\SYNC\\A.TXT, 101\n");
+  read_text("WAIT M-CODE = 100, C:A.TXT, 101\n");
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].m_code, 100);
-  EXPECT_EQ(entries[0].file_name, "C:\\SYNC\\A.TXT");
+  EXPECT_EQ(entries[0].file_name, "C:A.TXT");
   EXPECT_EQ(entries[1].m_code, 101);
   EXPECT_EQ(entries[1].file_name, kDefaultWaitFileName);
-  EXPECT_EQ(recorded_messages(), std::vector<std::string>{"message Drive letters are not supported. | C:\\SYNC\\A.TXT"});
+  EXPECT_EQ(recorded_messages(), std::vector<std::string>{"message Drive letters are not supported. | C:A.TXT"});
 
   read_text("WAIT M-CODE = name.txt, 5,\n");  // a name before any number; a trailing comma
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].m_code, 5);
   EXPECT_EQ(entries[0].file_name, kDefaultWaitFileName);
 
-  // Names that start with a point or a separator are names, not numbers or other names.
-  read_text("WAIT M-CODE = 7, ./sync/x.txt, -8, /sync/y.txt ,9,sync\\z.txt\n");
+  // Names that start with a point are names, not numbers.
+  read_text("WAIT M-CODE = 7, .sync, -8, y.txt ,9,(z).txt\n");
   ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0].file_name, "./sync/x.txt");
+  EXPECT_EQ(entries[0].file_name, ".sync");
   EXPECT_EQ(entries[1].m_code, -8);
-  EXPECT_EQ(entries[1].file_name, "/sync/y.txt");
-  EXPECT_EQ(entries[2].file_name, "sync\\z.txt");
+  EXPECT_EQ(entries[1].file_name, "y.txt");
+  EXPECT_EQ(entries[2].file_name, "(z).txt");
 
   // Eleven numbers: the eleventh and its name are dropped, the tenth keeps its own.
   std::string eleven = "WAIT M-CODE =";
