@@ -251,6 +251,11 @@ void scan_and_serve_block() {
   NcModalState& m = modal();
   interpret_nc_block(g_nc_run_status.line);
   g_nc_run_status.block_counter = current_call_level_line_number();
+  // Compensation was off before this block, so a cancel pending after it
+  // (G41 or G42 and G40 in one block) cancels a compensation that never
+  // started: the block runs as programmed and the cancel ends here, with no
+  // element of its own to serve.
+  if (m.compensation_state == 2) m.compensation_state = 0;
   bool hooked = compensation_hooked();
   if (g_nc_move.motion_type == kMotionRapid && m.cycle_code == kNoCycle &&
       (m.compensation_state == 0 || m.signed_radius == 0.0)) {

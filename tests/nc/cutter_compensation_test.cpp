@@ -81,6 +81,17 @@ class CutterCompensationTest : public ProgramTest {
   }
 };
 
+// G41 and G40 in one block cancel a compensation that never started: the
+// block and the ones after it run as programmed, and no element is served
+// from the snapshots (neither an empty one nor one left by an earlier pass).
+TEST_F(CutterCompensationTest, CompensationSwitchedOnAndOffInOneBlockRunsAsProgrammed) {
+  g_lookahead_snapshots.current.end[0] = 99.0;  // as an earlier pass could leave it
+  g_lookahead_snapshots.current.motion_type = kMotionLinear;
+  std::vector<RecordedMove> moves = run("%\nG01 X0 Y-20. F100.\nG41 D01 G40 X10.\nY10.\n%\n");
+  expect_path(moves, {{0, -20, 0}, {10, -20, 0}, {10, 10, 0}});
+  EXPECT_EQ(g_nc_modal_state.compensation_state, 0);
+}
+
 // A program that ends with compensation still on, at its last line or at
 // its end line, still gets its last element, offset.
 TEST_F(CutterCompensationTest, TheLastElementIsServedWhenTheProgramEndsWithoutG40) {

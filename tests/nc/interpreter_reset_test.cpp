@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "interpreter_fixture.h"
+#include "nc/nc_cutter_compensation_snapshots.h"
 #include "nc/nc_interpreter_reset.h"
+#include "nc/nc_nurbs_curve.h"
 
 namespace {
 
@@ -43,6 +45,32 @@ TEST_F(InterpreterResetTest, TheModalStateStartsAtRest) {
     EXPECT_EQ(g_nc_modal_state.home_point[axis], start[axis]);
   }
   EXPECT_EQ(take_scene_display_list_mark(kFramesDisplayList), 1);
+}
+
+// Nothing of an earlier pass can be replayed: the compensation's element
+// snapshots and the NURBS curve start empty (the arrays stay allocated).
+TEST_F(InterpreterResetTest, TheCompensationSnapshotsAndTheCurveStartEmpty) {
+  ASSERT_GE(allocate_nurbs_buffers(), 0);
+  g_nurbs_buffers.order = 0;
+  g_nurbs_buffers.point_count = 3;
+  g_nurbs_buffers.knot_count = 6;
+  LookaheadSnapshots& s = g_lookahead_snapshots;
+  s.current.motion_type = kMotionPointList;
+  s.previous.motion_type = kMotionPointList;
+  s.current_offset.end[0] = 7.0;
+  s.offset_result.sweep = 1.0;
+  s.outside_corner = 1;
+  reset_interpreter_state();
+  EXPECT_EQ(s.current.motion_type, kMotionRapid);
+  EXPECT_EQ(s.previous.motion_type, kMotionRapid);
+  EXPECT_EQ(s.current_offset.end[0], 0.0);
+  EXPECT_EQ(s.offset_result.sweep, 0.0);
+  EXPECT_EQ(s.outside_corner, 0);
+  EXPECT_EQ(g_nurbs_buffers.order, kNurbsDefaultOrder);
+  EXPECT_EQ(g_nurbs_buffers.point_count, 0);
+  EXPECT_EQ(g_nurbs_buffers.knot_count, 0);
+  EXPECT_EQ(g_nurbs_buffers.allocated, 1);
+  free_nurbs_buffers();
 }
 
 TEST_F(InterpreterResetTest, PlaneAndReturnLevelFromTheController) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,8 @@ TEST_F(NurbsTest, CapacitiesAreCheckedAndStopTheRunWithAnNcError) {
       {"order 16", point_rows(16, "G6.2 P16 X0 K0 F100.\n") + knot_rows(16), 0, 16, 32},
       {"order 17", point_rows(17, "G6.2 P17 X0 K0 F100.\n") + knot_rows(17), kNcErrorNurbsCapacity, 0, 0},
       {"order 0", point_rows(3, "G6.2 P0 X0 K0 F100.\n") + knot_rows(3), kNcErrorNurbsCapacity, 0, 0},
+      {"order -2147483648", point_rows(3, "G6.2 P-2147483648 X0 K0 F100.\n") + knot_rows(3), kNcErrorNurbsCapacity,
+       0, 0},
   };
   for (const CapacityCase& c : cases) {
     clear_nc_run_status();
@@ -261,9 +264,26 @@ TEST_F(NurbsTest, CapacitiesAreCheckedAndStopTheRunWithAnNcError) {
     EXPECT_EQ(g_nc_run_status.nc_error.load(), c.error) << c.what;
     EXPECT_EQ(g_nurbs_buffers.point_count, c.points) << c.what;
     EXPECT_EQ(g_nurbs_buffers.knot_count, c.knots) << c.what;
+    // A refused order is never kept for a later element to replay.
+    if (c.error != 0) {
+      EXPECT_EQ(g_nurbs_buffers.order, kNurbsDefaultOrder) << c.what;
+    }
     // An error ends the run at the curve: the line after it never runs.
     bool reached_end = !moves.empty() && moves.back().end[0] == -5.0;
     EXPECT_EQ(reached_end, c.error == 0) << c.what;
+  }
+}
+
+// A curve whose order no span can have has no spans, and walking them
+// overflows nothing.
+TEST_F(NurbsTest, AnOrderOutsideOneToSixteenHasNoSpans) {
+  run("G6.2 P2 X0 K0 F100.\nX4. K0\nK1.\nK1.\n");
+  ASSERT_EQ(last_nurbs_span(), 1);
+  for (int32_t order : {0, -1, 17, INT32_MIN, INT32_MAX}) {
+    g_nurbs_buffers.order = order;
+    EXPECT_LT(last_nurbs_span(), first_nurbs_span()) << order;
+    EXPECT_EQ(nurbs_span_is_open(first_nurbs_span()), 0) << order;
+    EXPECT_EQ(measure_nurbs_length(), 0.0) << order;
   }
 }
 

@@ -13,6 +13,9 @@
 #include "machine/machine_position_update.h"
 #include "machine/machine_position_update_frames.h"
 #include "machine/tool_table.h"
+#include "nc/nc_cutter_compensation_snapshots.h"
+#include "nc/nc_nurbs_curve.h"
+#include "simulation/alarm_catalogue.h"
 #include "simulation/run_monitor.h"
 #include "simulation/simulation_worker_calls.h"
 #include "simulation/step_processing_fixture.h"
@@ -202,6 +205,27 @@ TEST_F(WholeRunTest, TiltedSlotUnderToolCentrePointControlMatchesTheSlotOnATurne
         for (size_t k = 0; k < values.size(); k++) EXPECT_NEAR(values[k], expected[k], 1e-9) << x << " " << y;
       }
     }
+  }
+}
+
+// Two runs one after the other in one process: the first stops at NC error 8
+// on a point list whose order no span can have (once 0, once the smallest
+// integer) after compensation was switched on; the second switches
+// compensation on and off in one block. Neither the refused order nor the
+// first run's elements may reach the second run (clean under the
+// sanitizers: no read before the knots, no signed overflow).
+TEST_F(WholeRunTest, ARefusedNurbsOrderIsNotReplayedByTheNextRunsCompensation) {
+  g_tool_offset_memory.d[1] = 5.0f;
+  for (const char* order : {"P0", "P-2147483648"}) {
+    const std::string first = std::string("G90 G00 Z5.\nT1 M06\nX50. Y50.\nG41 D01 G6.2 ") + order +
+                              " X50. Y50. K0 F100.\nX60. K0\nK1.\nK1.\nM30\n";
+    ASSERT_TRUE(run_whole_program(first)) << order;
+    EXPECT_EQ(g_run_monitor_state.last_alarm_code, kAlarmNcErrorBase + kNcErrorNurbsCapacity) << order;
+    EXPECT_EQ(g_nurbs_buffers.order, kNurbsDefaultOrder) << order;
+    EXPECT_EQ(g_lookahead_snapshots.current.motion_type, kMotionRapid) << order;
+    ASSERT_TRUE(run_whole_program("G90 G00 Z5.\nT1 M06\nX50. Y50.\nG01 F100.\nG41 G40 X60.\nG00 Z10.\nM30\n")) << order;
+    EXPECT_EQ(g_run_monitor_state.last_alarm_code, 0) << order;
+    EXPECT_EQ(z_dexel(55, 50), (std::vector<double>{kBottom, kTop})) << order;  // nothing cut
   }
 }
 

@@ -1,0 +1,4 @@
+WAIT M-CODE = 100, waitfile, 101, other.txt
+RUN TYPE = MEMORY
+REPLACE "#1" "X"
+CHECK CHAR = "GXYZ"

@@ -1,0 +1,57 @@
+// What every fuzz target shares: one fresh temporary folder per process that
+// is the current folder and is emptied before each input (every file name a
+// target writes or reads resolves inside it), the globals put back to their
+// start values before each input so that a kept reproducer reproduces, the
+// services of the shell silenced (messages counted, no editor, no document
+// opened, no started program), the work-memory budget set, input splitting
+// and the fixed definition files the targets run against. Owned by the fuzz
+// targets; each target calls begin_fuzz_input() first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The work-memory budget of every fuzz input: 1 GB.
+inline constexpr uint64_t kFuzzWorkMemoryBudget = 1024ull * 1024ull * 1024ull;
+
+// The line that separates the files of one input ("\n@@@@\n"); a target that
+// reads several files takes the parts in order (missing parts are empty).
+inline constexpr const char* kFuzzPartSeparator = "\n@@@@\n";
+
+// Makes (once) and empties the temporary folder, enters it, resets every
+// global that a target touches and installs the silent services. Never fails;
+// aborts the process when the folder cannot be made (the input could not be
+// tried at all).
+void begin_fuzz_input();
+
+// The messages shown since begin_fuzz_input(), as "caption | text".
+const std::vector<std::string>& fuzz_messages();
+
+// Splits `data` at kFuzzPartSeparator into exactly `count` parts (the last
+// part takes the rest, missing parts are empty).
+std::vector<std::string> split_fuzz_input(const uint8_t* data, size_t size, int count);
+
+// Writes `bytes` to `name` in the current (temporary) folder. Returns the
+// name.
+std::string write_fuzz_file(const std::string& name, const std::string& bytes);
+
+// The controller definition, machine definitions and tool table that the NC
+// targets run against, as file contents.
+extern const char* const kFuzzControllerText;
+extern const char* const kFuzzMachineText;
+extern const char* const kFuzzFiveAxisMachineText;
+extern const char* const kFuzzToolTableText;
+
+// Reads `controller` (text of a controller definition), `machine` and the
+// fixed tool table through their readers, as the start-up does, and makes a
+// 40 x 40 x 20 box work at pitch 1 the current work. Returns false when the
+// work could not be made (the input is then passed over).
+bool set_up_fuzz_machine(const std::string& controller, const std::string& machine);
+
+// Runs `program` as "main.nc" through the run monitor and the worker thread
+// to the end of the program (cut mode, log mode: no run waits for a user),
+// with at most 400 moves and 20000 steps a move: a longer move or program
+// ends the run there. Never fails.
+void run_fuzz_program(const std::string& program);
