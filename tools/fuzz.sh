@@ -6,11 +6,11 @@
 # them: it replays the corpora with the g++ trees), configures build/fuzz with
 # clang++ (libraries with -fsanitize=fuzzer-no-link, targets linked with
 # -fsanitize=fuzzer, AddressSanitizer and UndefinedBehaviorSanitizer), and
-# fuzzes for SECONDS seconds per job from a working copy of the target's seed
-# corpus with its dictionary. FUZZ_JOBS (default 1) parallel jobs; limits:
-# 2 GB of memory and 10 s per input. New inputs stay in
+# fuzzes for SECONDS seconds from a working copy of the target's seed corpus
+# with its dictionary, in FUZZ_JOBS (default 1) parallel worker processes;
+# limits: 2 GB of memory and 10 s per input. New inputs stay in
 # build/fuzz/corpus/TARGET, crashes in build/fuzz/artifacts/TARGET; the last
-# lines give the executions summed over the jobs.
+# lines give the executions summed over the workers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -ne 2 ]; then
@@ -42,16 +42,15 @@ artifacts=$root/build/fuzz/artifacts/$target/
 run=$root/build/fuzz/run/$target
 mkdir -p "$corpus" "$artifacts" "$run"
 cp -n "$root/tests/fuzz/corpus/$target/"* "$corpus/" 2>/dev/null || true
-rm -f "$run"/fuzz-*.log
 cd "$run"
 status=0
+# Fork mode: FUZZ_JOBS worker processes under one parent, which keeps going
+# after a timeout or a crash (each is saved under artifacts) and sums the
+# executions of its workers.
 "$root/build/fuzz/fuzz_${target}" "$corpus" -dict="$root/tests/fuzz/dict/${target}.dict" \
-  -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-  -artifact_prefix="$artifacts" -jobs="$jobs" -workers="$jobs" >"$run/session.log" 2>&1 || status=$?
-# With -jobs the runs log to fuzz-N.log; without, to session.log.
-logs=("$run"/fuzz-*.log)
-[ -e "${logs[0]}" ] || logs=("$run/session.log")
-executions=$(cat "${logs[@]}" | awk '/stat::number_of_executed_units/ {sum += $2} END {print sum + 0}')
-echo "target ${target}: ${jobs} job(s) x ${seconds} s, ${executions} executions, exit ${status}"
+  -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -fork="$jobs" -ignore_timeouts=1 \
+  -ignore_crashes=1 -ignore_ooms=1 -artifact_prefix="$artifacts" >"$run/session.log" 2>&1 || status=$?
+executions=$(grep -o '^#[0-9]*' "$run/session.log" | tail -1 | tr -d '#')
+echo "target ${target}: ${jobs} worker(s), ${seconds} s, ${executions:-0} executions, exit ${status}"
 ls "$artifacts" 2>/dev/null | sed 's/^/artifact: /'
 exit "$status"

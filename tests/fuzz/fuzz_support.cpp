@@ -102,6 +102,7 @@ void record_message(const char* text, const char* caption) {
 }
 void silent_status(const char*) {}
 void silent_run_log(const char*) {}
+void no_pause(int32_t) {}
 
 const MessageServices kFuzzMessages = {&silent_status, &record_message};
 
@@ -112,7 +113,11 @@ void remove_folder() {
 
 void make_folder() {
   if (!g_folder.empty()) return;
-  std::string pattern = (fs::temp_directory_path() / "zelmor_fuzz_XXXXXX").string();
+  // A memory file system where there is one: the saves' fsync calls cost
+  // nothing there.
+  std::error_code error;
+  fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  std::string pattern = (base / "zelmor_fuzz_XXXXXX").string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (!mkdtemp(name.data())) {
@@ -221,6 +226,7 @@ void install_silent_services() {
   install_run_log_writer(&silent_run_log);
   install_editor_services(nullptr);
   install_document_opener(nullptr);
+  install_run_monitor_pause(&no_pause);
   g_editor_link.linked = 0;
   g_editor_link.follows_jumps = 0;
   g_messages.clear();
@@ -304,7 +310,7 @@ bool set_up_fuzz_machine(const std::string& controller, const std::string& machi
   g_define_settings.max_magazine = 20;
   if (alloc_tool_table() != 1 || allocate_tool_mesh_tables() != 1) return false;
   read_tool_table();
-  const double box[6] = {-20, -20, -20, 20, 20, 0};
+  const double box[6] = {-10, -10, -10, 10, 10, 0};
   if (create_box_work_identity(&g_work_models[0], box, 1.0) != 1) return false;
   g_pitch_settings.work_pitch = 1.0;
   g_pitch_settings.move_pitch = 1.0;
@@ -317,7 +323,9 @@ void run_fuzz_program(const std::string& program) {
   g_moves_run = 0;
   install_move_steps_processor(&capped_move_steps);
   if (start_cutting_run(kRunModeCutAndShowResult) == 1) {
+    // A stop waits for the user, who goes on at once.
     while (run_monitor_wait_and_tick(50) == kRunMonitorRunning) {
+      if (g_run_monitor_state.held_at_stop.load()) resume_cutting();
     }
   }
   install_move_steps_processor(nullptr);

@@ -46,7 +46,7 @@ extern const char* const kFuzzToolTableText;
 
 // Reads `controller` (text of a controller definition), `machine` and the
 // fixed tool table through their readers, as the start-up does, and makes a
-// 40 x 40 x 20 box work at pitch 1 the current work. Returns false when the
+// 20 x 20 x 10 box work at pitch 1 the current work. Returns false when the
 // work could not be made (the input is then passed over).
 bool set_up_fuzz_machine(const std::string& controller, const std::string& machine);
 
