@@ -11,10 +11,10 @@
 // point mode, the diameter mode of a lathe and the cutting state at reset;
 // every transformation off; the interpolation and dialect modes off; the
 // block and move state at rest (rapid, G90, no offset, no cycle, selected
-// tool -1); the run status and the queues empty, the compensation's look-
-// ahead snapshots at their start values and the NURBS curve empty; the G52
-// and G92 shifts 0, the program origin from the work offset in use and the
-// run-start copies of the number in use, the work offset table and the
+// tool -1); the run status and the queues empty, the compensation's
+// look-ahead snapshots at their start values and the NURBS curve empty; the
+// G52 and G92 shifts 0, the program origin from the work offset in use and
+// the run-start copies of the number in use, the work offset table and the
 // origin; the temporary tool undefined; the decimal form and the start-seen
 // flag ("EOR" blank or a reader plug-in: seen); every position at the program
 // position P (the machine at origin + P, raised by the tool's gauge length

@@ -23,6 +23,7 @@
 #include "host/simulation_output_files.h"
 #include "host/simulation_run_state.h"
 #include "machine/current_tool.h"
+#include "machine/forward_kinematics.h"
 #include "machine/machine_definition.h"
 #include "machine/machine_part_meshes.h"
 #include "machine/positions.h"
@@ -50,6 +51,7 @@
 #include "simulation/run_records.h"
 #include "simulation/simulation_worker.h"
 #include "simulation/step_processing.h"
+#include "simulation/step_processing_moves.h"
 #include "simulation/tool_placement_cut.h"
 #include "work_files/work_file_records.h"
 #include "work_model/automatic_pitch.h"
@@ -235,33 +237,30 @@ void install_silent_services() {
 // The move cap of run_fuzz_program (with ZELMOR_FUZZ_VERBOSE set in the
 // environment each run says how far it went).
 constexpr int kMoveCap = 400;
-constexpr double kStepCap = 20000.0;
+constexpr double kStepCap = 600.0;  // steps of all the moves of a run
 int g_moves_run = 0;
+double g_steps_run = 0.0;
 
-double distance(const double* a, const double* b) {
-  double sum = 0.0;
-  for (int axis = 0; axis < kAxisCount; axis++) sum += (b[axis] - a[axis]) * (b[axis] - a[axis]);
-  return std::sqrt(sum);
-}
-
-// The steps a move will take, from above: the longest of its straight
-// length, its arc and its curve over the move pitch.
+// The steps a move will take: as the step processing plans them (the
+// program deltas, the rotary axes at their radii, the arc), or the curve's
+// length over the move pitch.
 double estimated_steps() {
-  double length = distance(g_nc_move_finished.start, g_nc_move_finished.end);
-  double arc = std::fabs(g_nc_move.arc_length) + std::fabs(g_nc_move.helix_height);
-  if (!(arc <= length)) length = arc;
-  if (g_nc_move.motion_type == kMotionPointList) {
-    double curve = measure_nurbs_length();
-    if (!(curve <= length)) length = curve;
-  }
   double pitch = g_pitch_settings.move_pitch;
   if (!(pitch > 0.0)) return HUGE_VAL;
-  return length / pitch;
+  if (g_nc_move.motion_type == kMotionPointList) return measure_nurbs_length() / pitch;
+  double machine[kAxisCount], radii[2];
+  get_machine_position(machine);
+  rotary_axis_radii(machine, radii);
+  StepMove move;
+  begin_step_move(&move, g_simulation_worker_state.start_rotary_radii, radii);
+  return step_move_length(move) / pitch;
 }
 
 int capped_move_steps() {
   if (++g_moves_run > kMoveCap) return kMoveStepsEndRun;
-  if (!(estimated_steps() <= kStepCap)) return kMoveStepsEndRun;
+  g_steps_run += estimated_steps();
+  if (std::getenv("ZELMOR_FUZZ_VERBOSE")) std::fprintf(stderr, "move %d: %g steps so far\n", g_moves_run, g_steps_run);
+  if (!(g_steps_run <= kStepCap)) return kMoveStepsEndRun;
   return process_move_steps();
 }
 
@@ -310,7 +309,7 @@ bool set_up_fuzz_machine(const std::string& controller, const std::string& machi
   g_define_settings.max_magazine = 20;
   if (alloc_tool_table() != 1 || allocate_tool_mesh_tables() != 1) return false;
   read_tool_table();
-  const double box[6] = {-10, -10, -10, 10, 10, 0};
+  const double box[6] = {-5, -5, -5, 5, 5, 0};
   if (create_box_work_identity(&g_work_models[0], box, 1.0) != 1) return false;
   g_pitch_settings.work_pitch = 1.0;
   g_pitch_settings.move_pitch = 1.0;
@@ -321,6 +320,7 @@ bool set_up_fuzz_machine(const std::string& controller, const std::string& machi
 void run_fuzz_program(const std::string& program) {
   g_file_names.nc_program = write_fuzz_file("main.nc", program);
   g_moves_run = 0;
+  g_steps_run = 0.0;
   install_move_steps_processor(&capped_move_steps);
   if (start_cutting_run(kRunModeCutAndShowResult) == 1) {
     // A stop waits for the user, who goes on at once.

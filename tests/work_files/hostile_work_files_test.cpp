@@ -4,6 +4,7 @@
 // peak memory stays under 200 MB. Also the pitch a work file may bring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -19,13 +20,23 @@ namespace {
 
 constexpr uint64_t kMegabyte = 1024ull * 1024ull;
 
-// The process's peak resident memory since the last reset_peak_memory(), in
-// bytes (VmHWM of /proc/self/status); 0 when it cannot be read.
-uint64_t peak_memory() {
+// AddressSanitizer keeps freed memory resident in its quarantine, so there
+// the process stands above 200 MB before these tests begin; only the growth
+// of the peak is then measured.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPlainAllocator = false;
+#else
+constexpr bool kPlainAllocator = true;
+#endif
+
+// A figure of /proc/self/status in bytes: "VmHWM:" the peak resident memory
+// since the last reset_peak_memory(), "VmRSS:" the resident memory now; 0
+// when it cannot be read.
+uint64_t status_bytes(const std::string& wanted) {
   std::ifstream status("/proc/self/status");
   std::string key;
   while (status >> key) {
-    if (key == "VmHWM:") {
+    if (key == wanted) {
       uint64_t kilobytes = 0;
       status >> kilobytes;
       return kilobytes * 1024;
@@ -83,9 +94,15 @@ TEST_F(HostileWorkFilesTest, FilesThatAskForGigabytesAreRefusedWithAMessage) {
     ASSERT_TRUE(std::ifstream(c.file).good()) << c.file;
     MessageRecorder messages;
     ASSERT_TRUE(reset_peak_memory());
+    const uint64_t before = status_bytes("VmRSS:");
     WorkLoadRequest request;
     EXPECT_EQ(load_routed_work_file(&work_, c.file, request), c.code) << c.file;
-    EXPECT_LT(peak_memory(), 200 * kMegabyte) << c.file;
+    const uint64_t peak = status_bytes("VmHWM:");
+    ASSERT_GT(peak, 0u);
+    EXPECT_LT(peak - std::min(peak, before), 200 * kMegabyte) << c.file;
+    if (kPlainAllocator) {
+      EXPECT_LT(peak, 200 * kMegabyte) << c.file;
+    }
     ASSERT_EQ(messages.texts.size(), 1u) << c.file;
     EXPECT_EQ(messages.last_text(), c.text) << c.file;
     expect_box_kept(c.file);
