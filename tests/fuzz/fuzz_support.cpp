@@ -17,7 +17,8 @@
 #include "host/logged_alarm_kinds.h"
 #include "host/messages.h"
 #include "host/run_log.h"
-#include "host/run_session_flags.h"
+#include "host/position_update_inputs.h"
+#include "host/run_watch_flags.h"
 #include "host/run_stop_flags.h"
 #include "host/settings_values.h"
 #include "host/simulation_output_files.h"
@@ -25,12 +26,15 @@
 #include "machine/current_tool.h"
 #include "machine/forward_kinematics.h"
 #include "machine/machine_definition.h"
+#include "machine/machine_part_models.h"
+#include "machine/machine_position_update_frames.h"
 #include "machine/machine_part_meshes.h"
 #include "machine/positions.h"
 #include "machine/tool_solid_mesh.h"
 #include "machine/tool_solid_model.h"
 #include "machine/tool_table.h"
 #include "nc/config/controller_definition.h"
+#include "nc/config/controller_file_state.h"
 #include "nc/config/controller_settings.h"
 #include "nc/config/nc_program_store.h"
 #include "nc/config/nc_records.h"
@@ -139,24 +143,17 @@ void empty_folder() {
   }
 }
 
-// Until every owner has a reset helper of its own, the records are put back
-// here to their start values, as the test fixtures do.
+// Each record back to its start values through its owner's reset, as the test
+// fixtures do.
 void reset_interpreter_records() {
   close_nc_program_source();
   free_nc_text_replacements();
   free_nc_memory_programs();
-  g_controller_settings = ControllerSettings{};
+  restore_controller_settings_defaults();
   reset_controller_settings();
-  g_nc_modal_state = NcModalState{};
-  g_nc_move = NcMove{};
-  g_nc_move_finished = NcMoveFinished{};
-  g_program_origin = ProgramOrigin{};
-  g_tilted_plane_state = TiltedPlaneState{};
-  g_coordinate_rotation_list = CoordinateRotationList{};
-  g_scaling_mirror_state = ScalingMirrorState{};
-  g_tool_offset_memory = ToolOffsetMemory{};
-  g_work_offset_table = WorkOffsetTable{};
-  g_reference_points = ReferencePoints{};
+  reset_controller_file_state();
+  reset_nc_records();
+  reset_offset_memories();
   g_nc_consumer_positions = NcConsumerPositions{};
   clear_lookahead_snapshots();
   free_nurbs_buffers();
@@ -168,13 +165,16 @@ void reset_interpreter_records() {
 
 void reset_machine_records() {
   free_machine_part_meshes();
-  g_machine_definition = MachineDefinition{};
+  reset_machine_definition();
+  reset_machine_part_models();
+  reset_tool_centre_point_rotation();
+  reset_position_update_inputs();
   free_tool_table();
   free_tool_mesh_tables();
   g_current_tool = CurrentTool{};
   g_current_tool_geometry = CurrentToolGeometry{};
-  g_tool_solid_mesh = ToolSolidMesh{};
-  g_tool_layout = ToolLayout{};
+  reset_tool_solid_mesh();
+  reset_tool_layout();
   double zero[kAxisCount] = {};
   set_program_position(zero);
   set_machine_position(zero);
@@ -217,10 +217,11 @@ void reset_run_records() {
   g_run_stop_flags.stop_request = 0;
   g_run_stop_flags.stop_once_more = 0;
   g_run_stop_flags.display_off = 1;
-  g_run_session_flags.log_mode = 1;
-  g_run_session_flags.batch_mode = 1;
-  g_run_session_flags.no_display = 1;
-  g_run_session_flags.no_result_files = 1;
+  reset_run_watch_flags();
+  g_run_watch_flags.log_mode = 1;
+  g_run_watch_flags.batch_mode = 1;
+  g_run_watch_flags.no_display = 1;
+  g_run_watch_flags.no_result_files = 1;
 }
 
 void install_silent_services() {
