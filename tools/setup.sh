@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing need (as root, or through sudo).
 set -euo pipefail
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libwim-dev admesh)
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libwim-dev admesh libegl-dev libgl1-mesa-dri libglu1-mesa-dev libpng-dev pngcheck python3-pil)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

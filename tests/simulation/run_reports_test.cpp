@@ -98,6 +98,17 @@ class RunReportsTest : public ::testing::Test {
     close_simulation_output_files();
     install_run_shell_services(nullptr);
     reset_run_watch_flags();
+    clear_logged_alarm_kinds();
+    clear_alarm_stop_kind();
+    reset_alarm_flags();
+    g_radius_offset_alarm_flag = 0;
+    reset_check_modes_to_defaults();
+    g_define_settings = DefineSettings{};
+    restore_controller_settings_defaults();
+    g_ui_language = kUiLanguageJapanese;
+    clear_nc_run_status();
+    reset_nc_records();
+    g_work_exists_flag = 0;
     std::filesystem::current_path(previous);
   }
 
@@ -256,6 +267,10 @@ class LimitReportTest : public RunReportsTest {
     g_tool_table.feed_limits[4].mode = kFeedLimitSP;
     g_tool_table.feed_limits[5].mode = kFeedLimit;
     g_tool_table.current_pot = 3;
+  }
+  void TearDown() override {
+    free_tool_table();
+    RunReportsTest::TearDown();
   }
 };
 
