@@ -1,0 +1,82 @@
+// The start-up steps before the window and the freeing after the loop (see
+// program_startup.h).
+#include "app/program_startup.h"
+
+#include <string>
+
+#include "app/command_line.h"
+#include "app/cursors.h"
+#include "app/environment_queries.h"
+#include "app/exit_codes.h"
+#include "app/menu_model.h"
+#include "app/progress_display.h"
+#include "app/settings_file.h"
+#include "app/window_texts.h"
+#include "host/messages.h"
+#include "host/run_log.h"
+#include "host/settings_values.h"
+#include "host/shell_status_services.h"
+#include "host/startup_request.h"
+#include "host/ui_language.h"
+#include "app/menu_states.h"
+#include "machine/machine_definition.h"
+#include "machine/tool_solid_model.h"
+#include "machine/tool_table.h"
+#include "nc/config/controller_definition.h"
+#include "nc/config/nc_program_store.h"
+#include "host/machine_reader_services.h"
+#include "work_model/work_model.h"
+
+int g_exit_code_override = 0;
+
+namespace {
+
+const ShellStatusServices kStatusServices = {update_status_bar_parts, update_menu_checks};
+
+int definition_missing(const std::string& name) {
+  std::string text = std::string(ui_text("ファイルが開けません: ", "Cannot open the file: ")) + name;
+  show_message(text.c_str(), "ZELMORVEGA");
+  return g_startup_request.no_display ? kExitMissingInput : kExitSuccess;
+}
+
+}  // namespace
+
+int startup_wants_no_display() { return g_startup_request.no_display != 0; }
+
+int run_startup_before_window(const std::vector<std::string>& arguments) {
+  detect_system_version();
+  install_progress_display();
+  install_shell_status_services(&kStatusServices);
+  if (build_main_menu(&g_main_menu) < 0) return kExitMissingInput;
+  g_work_models[0].nx = 0;
+  g_file_names.basic_model.clear();
+  g_file_names.basic_model_title.clear();
+  g_file_names.work_file.clear();
+  int code = parse_command_line(arguments);
+  if (code != kExitSuccess) return code;
+  read_processor_info();
+  set_main_thread_processor();
+  if (read_ini_settings() == 2) return kExitMissingInput;
+  int result = kExitSuccess;
+  int tools = read_tool_table();
+  if (read_controller_definition() == kControllerReadNotOpened)
+    result = definition_missing(g_file_names.controller_definition);
+  update_status_bar_parts();
+  if (read_machine_definition(1) == kMachineReadNotOpened && result == kExitSuccess)
+    result = definition_missing(g_file_names.machine_definition);
+  tools = read_tool_table();
+  if (tools == -1 && result == kExitSuccess) result = definition_missing(g_file_names.tool_table);
+  load_cursors_and_pens();
+  check_desktop_composition();
+  return result;
+}
+
+void free_after_message_loop() {
+  free_nc_text_replacements();
+  free_tool_table();
+  free_machine_part_models();
+  free_tool_mesh_tables();
+  free_nc_memory_programs();
+}
+
+int program_exit_code(int loop_code) { return g_exit_code_override == -1 ? kExitAborted : loop_code; }
