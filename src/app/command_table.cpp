@@ -44,14 +44,14 @@ int toggle_setting(int32_t id, int64_t) {
       break;
     default: return kCommandRefused;
   }
-  update_menu_checks();
+  refresh_menu_checks();
   update_status_bar_parts();
   return kCommandHandled;
 }
 
 int set_stop_mode(int32_t id, int64_t) {
   g_controller_settings.stop_mode = id - 32853;
-  update_menu_checks();
+  refresh_menu_checks();
   return kCommandHandled;
 }
 

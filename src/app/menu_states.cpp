@@ -30,7 +30,7 @@ void grey_run_groups(int32_t greyed) {
 
 }  // namespace
 
-void update_menu_checks() {
+void refresh_menu_checks() {
   check(32800, g_display_switches.construction_points != 0);
   check(32777, g_display_switches.tool_path != 0);
   check(32778, g_display_switches.tool_path_without_rotary != 0);

@@ -9,7 +9,7 @@
 // path displays, the three tool centre point control modes, the five stop
 // modes, real rotation, real rapid, the command bar, the tool panel, the
 // coordinate frames, perspective, the sound). Never fails.
-void update_menu_checks();
+void refresh_menu_checks();
 
 // Greys (1) or enables (0) the work editing commands; 32893 only when a
 // basic model's file name is set. Never fails.

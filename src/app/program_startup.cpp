@@ -31,7 +31,7 @@ int g_exit_code_override = 0;
 
 namespace {
 
-const ShellStatusServices kStatusServices = {update_status_bar_parts, update_menu_checks};
+const ShellStatusServices kStatusServices = {update_status_bar_parts, refresh_menu_checks};
 
 int definition_missing(const std::string& name) {
   std::string text = std::string(ui_text("ファイルが開けません: ", "Cannot open the file: ")) + name;

@@ -111,6 +111,14 @@ std::string display_marks_text() {
 
 }  // namespace
 
+void status_bar_part_edges(int32_t width, int32_t edges[10]) {
+  edges[0] = 140;
+  edges[1] = 190;
+  for (int k = 2; k <= 8; ++k)
+    edges[k] = 190 - static_cast<int32_t>(static_cast<double>(width - 190) * -(k - 1) * 0.125);
+  edges[9] = -1;
+}
+
 std::string path_file_name(const std::string& path, int32_t with_extension) {
   size_t slash = path.find_last_of("/\\");
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -50,6 +50,11 @@ void update_status_bar_parts();
 // names and refreshes the status bar. Never fails.
 void clear_basic_model(int32_t notice);
 
+// The right edges of the ten status-bar parts for a client `width`: 140,
+// 190, then parts 2 to 8 share the width right of part 1 in eighths, and
+// part 9 runs to the end (-1).
+void status_bar_part_edges(int32_t width, int32_t edges[10]);
+
 // The file name of `path` after its last '/' or '\', with its extension when
 // `with_extension` is not 0.
 std::string path_file_name(const std::string& path, int32_t with_extension);

@@ -71,7 +71,7 @@ TEST_F(MenuModelTest, CheckMarksFollowTheSettings) {
   g_display_switches.basic_axis = 1;
   g_controller_settings.tool_centre_control = 2;
   g_window_startup_settings.tool_panel = 1;
-  update_menu_checks();
+  refresh_menu_checks();
   EXPECT_EQ(find_menu_item(&g_main_menu, 32901)->checked, 0);
   EXPECT_EQ(find_menu_item(&g_main_menu, 32828)->checked, 1);
   EXPECT_EQ(find_menu_item(&g_main_menu, 32897)->checked, 0);

@@ -189,3 +189,17 @@ TEST_F(WindowTextsTest, ClearingTheBasicModelGreysDifferencePainting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StatusBarEdgesTest, PartsTwoToEightShareTheRestInEighths) {
+  int32_t edges[10];
+  status_bar_part_edges(990, edges);
+  const int32_t expected[10] = {140, 190, 290, 390, 490, 590, 690, 790, 890, -1};
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(edges[k], expected[k]) << k;
+  status_bar_part_edges(195, edges);  // 5 pixels: truncation towards 0
+  EXPECT_EQ(edges[2], 190);
+  EXPECT_EQ(edges[8], 194);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The program zelmor: the start-up steps, the main window and its message
+// loop on Qt, the shutdown and the exit code. Without a display (the command
+// line's batch forms) no QApplication is made; without a display server a
+// run that wants a window uses Qt's offscreen platform.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QScreen>
+
+#include "app/exit_codes.h"
+#include "app/menu_model.h"
+#include "app/menu_states.h"
+#include "app/program_startup.h"
+#include "app/qt/main_window.h"
+#include "app/settings_write_back.h"
+#include "app/shell_view.h"
+#include "app/window_texts.h"
+#include "host/messages.h"
+#include "host/settings_values.h"
+#include "host/shell_records.h"
+#include "host/startup_request.h"
+#include "host/ui_language.h"
+#include "app/app_settings.h"
+
+namespace {
+
+bool display_server_present() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// The batch forms: the actions of the command line run without a window.
+int run_without_display() {
+  int code = kExitSuccess;
+  if (g_startup_request.any_action) {
+    const char* text = ui_text("起動時の自動処理はまだ使えません", "The start-up actions are not available yet");
+    show_message(text, "ZELMORVEGA");
+    code = kExitUnusableCommand;
+  }
+  free_after_message_loop();
+  return code;
+}
+
+void place_window(MainWindow* window) {
+  const WindowStartupSettings& w = g_window_startup_settings;
+  bool placed = g_window_startup_settings.display != 0 || g_startup_request.window_rectangle_given != 0;
+  // A position or size below 0 (no settings file yet) leaves the placement to the system.
+  if (placed && w.x >= 0 && w.y >= 0 && w.width > 0 && w.height > 0) {
+    window->move(w.x, w.y);
+    window->resize(w.width, w.height);
+  } else {
+    window->resize(1024, 720);
+  }
+}
+
+MainWindowPlacement placement_of(const MainWindow& window) {
+  MainWindowPlacement p;
+  p.minimised = window.isMinimized() ? 1 : 0;
+  p.show = window.isMaximized() ? 3 : 1;
+  QRect r = window.normalGeometry();
+  p.left = r.left();
+  p.top = r.top();
+  p.right = r.right() + 1;
+  p.bottom = r.bottom() + 1;
+  return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  int code = run_startup_before_window(arguments);
+  if (code != kExitSuccess) {
+    free_after_message_loop();
+    return code;
+  }
+  if (startup_wants_no_display()) return run_without_display();
+  if (!display_server_present()) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int qt_argc = 1;
+  char* qt_argv[] = {argv[0], nullptr};
+  QApplication application(qt_argc, qt_argv);
+  // The creation step: message texts, check marks, layout.
+  load_english_menu(&g_main_menu);
+  refresh_menu_checks();
+  g_main_window_layout.pump_during_model_operations = 1;
+  int loop_code = 0;
+  {
+    MainWindow window;
+    install_main_window(&window);
+    install_termination_signals();
+    place_window(&window);
+    if (g_startup_request.minimised) window.showMinimized();
+    else window.show();
+    loop_code = application.exec();
+    MainWindowPlacement placement = placement_of(window);
+    write_ini_settings_at_exit(&placement);
+    install_main_window(nullptr);
+  }
+  free_after_message_loop();
+  return program_exit_code(loop_code);
+}

@@ -1,0 +1,257 @@
+// The Qt main window (see main_window.h).
+#include "app/qt/main_window.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+
+#include "app/command_table.h"
+#include "app/cursors.h"
+#include "app/menu_model.h"
+#include "app/message_pump.h"
+#include "app/progress_display.h"
+#include "app/shell_view.h"
+#include "app/window_texts.h"
+#include "host/shell_records.h"
+#include "host/simulation_run_state.h"
+
+namespace {
+
+MainWindow* g_window = nullptr;
+
+// Runs `f` on the user-interface thread, queued, whichever thread calls.
+template <typename F>
+void queue_to_window(F f) {
+  if (g_window != nullptr) QMetaObject::invokeMethod(g_window, f, Qt::QueuedConnection);
+}
+
+void caption_changed() { queue_to_window([] { g_window->refresh_caption(); }); }
+void status_part_changed(int part) { queue_to_window([part] { g_window->refresh_status_part(part); }); }
+void menu_changed() { queue_to_window([] { g_window->refresh_menu(); }); }
+void close_requested() { queue_to_window([] { g_window->close(); }); }
+void cursor_changed(int32_t) { queue_to_window([] { g_window->refresh_cursor(); }); }
+
+const ShellView kView = {caption_changed, status_part_changed, menu_changed, close_requested, cursor_changed};
+
+void handle_pending_events() { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }
+
+uint32_t tick_now() {
+  return static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch());
+}
+
+void add_entries(QMenu* menu, const std::vector<MenuItem>& items) {
+  for (const MenuItem& m : items) {
+    if (m.kind == kMenuSeparator) {
+      menu->addSeparator();
+    } else if (m.kind == kMenuPopup) {
+      QMenu* sub = menu->addMenu(QString::fromStdString(m.text));
+      add_entries(sub, m.items);
+    } else {
+      QAction* action = menu->addAction(QString::fromStdString(m.text));
+      action->setEnabled(m.greyed == 0);
+      action->setCheckable(m.checked != 0);
+      action->setChecked(m.checked != 0);
+      int32_t id = m.command_id;
+      QObject::connect(action, &QAction::triggered, [id] { dispatch_command(id, 0); });
+    }
+  }
+}
+
+Qt::CursorShape cursor_shape(int32_t cursor) {
+  switch (cursor) {
+    case kCursorWait: return Qt::WaitCursor;
+    case 238: return Qt::ClosedHandCursor;  // rotating
+    case 258: return Qt::BusyCursor;
+    case 265: case 266: return Qt::CrossCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+}  // namespace
+
+StatusBarParts::StatusBarParts(QWidget* parent) : QWidget(parent) {
+  for (int i = 0; i < 10; ++i) {
+    parts_[i] = new QLabel(this);
+    parts_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    parts_[i]->setObjectName(QString("StatusPart%1").arg(i));
+  }
+  bar1_ = new QProgressBar(this);
+  bar1_->setObjectName("ProgressBar");
+  bar2_ = new QProgressBar(this);
+  bar2_->setObjectName("ProgressBar2");
+  for (QProgressBar* bar : {bar1_, bar2_}) {
+    bar->setRange(0, 1001);
+    bar->setTextVisible(false);
+    bar->hide();
+  }
+  setMinimumHeight(fontMetrics().height() + 8);
+}
+
+void StatusBarParts::refresh_part(int part) {
+  if (part >= 0 && part < 10) parts_[part]->setText(QString::fromStdString(status_part(part)));
+  refresh_progress();
+}
+
+void StatusBarParts::refresh_progress() {
+  ProgressBarsView bars = progress_bars();
+  bar1_->setValue(bars.bar1_position);
+  bar1_->setVisible(bars.bar1_visible != 0);
+  bar2_->setValue(bars.bar2_position);
+  bar2_->setVisible(bars.bar2_visible != 0);
+}
+
+void StatusBarParts::resizeEvent(QResizeEvent*) {
+  int32_t edges[10];
+  status_bar_part_edges(width(), edges);
+  int left = 0;
+  for (int i = 0; i < 10; ++i) {
+    int right = edges[i] < 0 ? width() : edges[i];
+    parts_[i]->setGeometry(left, 0, right > left ? right - left : 0, height());
+    if (i == 0) bar1_->setGeometry(parts_[0]->geometry());
+    if (i == 2) bar2_->setGeometry(left, 0, (right - left) / 2, height());
+    left = right;
+  }
+}
+
+MainWindow::MainWindow() {
+  setObjectName("ZELMORVEGA");
+  auto* central = new QWidget(this);
+  auto* row = new QHBoxLayout(central);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  panels_ = new QWidget(central);  // the information panel's column
+  panels_->setObjectName("PanelsArea");
+  panels_->setFixedWidth(200);
+  panels_->setAutoFillBackground(true);
+  QPalette panel_palette = panels_->palette();
+  panel_palette.setColor(QPalette::Window, QColor(212, 208, 200));
+  panels_->setPalette(panel_palette);
+  view_ = new QWidget(central);  // the 3D view's area
+  view_->setObjectName("Picture");
+  view_->setAutoFillBackground(true);
+  QPalette view_palette = view_->palette();
+  view_palette.setColor(QPalette::Window, QColor(0, 0, 0));
+  view_->setPalette(view_palette);
+  row->addWidget(panels_);
+  row->addWidget(view_, 1);
+  setCentralWidget(central);
+  status_parts_ = new StatusBarParts(this);
+  statusBar()->addWidget(status_parts_, 1);
+  statusBar()->setSizeGripEnabled(true);
+  for (const char* keys : {"Alt+?", "Alt+/"}) {
+    auto* shortcut = new QShortcut(QKeySequence(keys), this);
+    connect(shortcut, &QShortcut::activated, [] { dispatch_command(104, 0); });
+  }
+  settle_timer_.setInterval(50);
+  connect(&settle_timer_, &QTimer::timeout, [this] { settle_tick(); });
+  refresh_menu();
+}
+
+MainWindow::~MainWindow() {
+  if (g_window == this) install_main_window(nullptr);
+}
+
+void MainWindow::refresh_menu() {
+  if (g_main_menu.revision == menu_revision_) return;
+  menu_revision_ = g_main_menu.revision;
+  menuBar()->clear();
+  for (const MenuItem& popup : g_main_menu.popups) {
+    QMenu* menu = menuBar()->addMenu(QString::fromStdString(popup.text));
+    add_entries(menu, popup.items);
+  }
+}
+
+void MainWindow::refresh_caption() { setWindowTitle(QString::fromStdString(shell_caption())); }
+
+void MainWindow::refresh_status_part(int part) { status_parts_->refresh_part(part); }
+
+void MainWindow::refresh_cursor() { view_->setCursor(cursor_shape(published_cursor())); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // A run still going is asked to end; the run monitor joins its worker
+  // before the tables are freed after the loop.
+  if (g_simulation_run_state.run_mode != kRunModeIdle) g_simulation_run_state.abort_request = 1;
+  event->accept();
+}
+
+void MainWindow::layout_view_area() {
+  MainWindowLayout& l = g_main_window_layout;
+  QRect client = centralWidget()->geometry();
+  l.client[0] = client.left();
+  l.client[1] = client.top();
+  l.client[2] = client.right() + 1;
+  l.client[3] = client.bottom() + 1;
+  l.status_bar_height = statusBar()->height();
+  QRect view = view_->geometry();
+  l.view[0] = view.left() + client.left();
+  l.view[1] = view.top() + client.top();
+  l.view[2] = l.view[0] + view.width();
+  l.view[3] = l.view[1] + view.height();
+  l.half_border = (frameGeometry().width() - width()) / 2;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  MainWindowLayout& l = g_main_window_layout;
+  layout_view_area();
+  if (isMinimized()) {
+    l.saved_view_width = l.view_width;
+    l.saved_view_height = l.view_height;
+    return;
+  }
+  int32_t w = view_->width(), h = view_->height();
+  bool restored = w == l.saved_view_width && h == l.saved_view_height;
+  l.view_width = w;
+  l.view_height = h;
+  compute_axis_indicator_scales(w, h);
+  if (!restored) {
+    l.last_resize_tick = tick_now();
+    if (!l.resize_settling) {
+      l.resize_settling = 1;
+      settle_timer_.start();
+    }
+  }
+  l.saved_view_width = 0;
+  l.saved_view_height = 0;
+}
+
+void MainWindow::settle_tick() {
+  MainWindowLayout& l = g_main_window_layout;
+  if (tick_now() - l.last_resize_tick < 351u) return;
+  settle_timer_.stop();
+  l.resize_settling = 0;
+  view_->update();
+  update_window_title();
+  update_status_bar_parts();
+  set_busy_cursor();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) set_main_window_minimised(isMinimized() ? 1 : 0);
+  QMainWindow::changeEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  set_main_window_minimised(isMinimized() ? 1 : 0);
+  if (!shown_once_) {
+    shown_once_ = true;
+    g_main_window_layout.created = 1;
+    g_main_window_layout.watcher_armed = 1;
+    update_window_title();
+    update_status_bar_parts();
+    for (int part = 0; part < 10; ++part) status_parts_->refresh_part(part);
+    refresh_caption();
+  }
+}
+
+void install_main_window(MainWindow* window) {
+  g_window = window;
+  install_shell_view(window != nullptr ? &kView : nullptr);
+  set_message_pump_handler(window != nullptr ? handle_pending_events : nullptr);
+}

@@ -1,0 +1,66 @@
+// The main window on Qt: the menu bar built from the menu model, the
+// ten-part status bar with its two progress bars, the panels area and the
+// view area, the layout on resize with its settle timer, and the window side
+// of the shell's published texts. One instance, owned by the program's main
+// on the user-interface thread; every update from other threads arrives
+// queued.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QTimer>
+
+// The status bar: ten labels at the part edges and the two progress bars.
+class StatusBarParts : public QWidget {
+ public:
+  explicit StatusBarParts(QWidget* parent);
+  void refresh_part(int part);
+  void refresh_progress();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QLabel* parts_[10];
+  QProgressBar* bar1_;
+  QProgressBar* bar2_;
+};
+
+class MainWindow : public QMainWindow {
+ public:
+  MainWindow();
+  ~MainWindow() override;
+
+  // Rebuilds the menu bar from g_main_menu when its revision changed.
+  void refresh_menu();
+  void refresh_caption();
+  void refresh_status_part(int part);
+  void refresh_cursor();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void layout_view_area();
+  void settle_tick();
+
+  StatusBarParts* status_parts_;
+  QWidget* panels_;
+  QWidget* view_;
+  QTimer settle_timer_;
+  uint32_t menu_revision_ = 0xFFFFFFFFu;
+  bool shown_once_ = false;
+};
+
+// Installs `window` as the shell's window side (nullptr removes it) and the
+// message pump's event handler.
+void install_main_window(MainWindow* window);
+
+// Makes SIGINT and SIGTERM reach the user-interface thread: while a run is
+// active they set its abort request, while idle they close the program as
+// command 105 does. Call after the QApplication exists.
+void install_termination_signals();

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The program zelmor from outside: the exit codes of an unknown switch, a
+# missing settings file named by -I and missing definition files without a
+# display; a start without a display server (Qt's offscreen platform) that
+# SIGTERM ends with 0; and the window under Xvfb in Japanese and in English
+# (message file beside the settings), each screenshot kept in the artefacts
+# folder and checked not to be blank.
+set -u
+zelmor=$1
+artefacts=$2
+fixtures=$(pwd)
+mkdir -p "$artefacts"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+expect_code() {  # expected code, description, command...
+  local expected=$1 what=$2
+  shift 2
+  (cd "$work/case" && timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY "$@" >"$work/out" 2>"$work/err")
+  local code=$?
+  [ "$code" -eq "$expected" ] || fail "$what: exit code $code, expected $expected; stderr: $(cat "$work/err")"
+}
+
+fresh_case() {
+  rm -rf "$work/case"
+  mkdir -p "$work/case"
+  [ "${1:-}" = "with-settings" ] && cp "$fixtures/zelmor.ini" "$work/case/"
+  return 0
+}
+
+fresh_case with-settings
+expect_code 1 "unknown switch" "$zelmor" -Z
+grep -q -- "-Z" "$work/err" || fail "unknown switch: no message naming it"
+expect_code 2 "missing settings file of -I" "$zelmor" -I absent.ini
+expect_code 2 "missing definition files without a display" "$zelmor" -X6
+grep -q "fanuc.ctl" "$work/err" || fail "missing definition file: no message naming it"
+
+# No display server: the window runs offscreen until SIGTERM closes it as the
+# exit command does; the default settings file missing is no error. A copy of
+# the program runs, since the settings are written back beside the program
+# when the start folder has none.
+fresh_case
+mkdir -p "$work/bin"
+cp "$zelmor" "$work/bin/zelmor"
+(cd "$work/case" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$work/bin/zelmor" >"$work/out" 2>"$work/err") &
+pid=$!
+sleep 2
+kill -TERM "$pid"
+timeout 20 tail --pid="$pid" -f /dev/null || { fail "offscreen start: did not end after SIGTERM"; kill -KILL "$pid"; }
+wait "$pid"
+code=$?
+[ "$code" -eq 0 ] || fail "offscreen start: exit code $code; stderr: $(cat "$work/err")"
+[ -f "$work/bin/zelmor.ini" ] || fail "offscreen start: the settings were not written beside the program"
+
+# Under Xvfb, once in Japanese and once with the message file.
+screenshot() {  # name, with message file (0 or 1)
+  fresh_case with-settings
+  [ "$2" -eq 1 ] && cp "$fixtures/zelmorvega.mes" "$work/case/"
+  local shot="$artefacts/$1.png"
+  rm -f "$shot"
+  (cd "$work/case" && timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+      "$1" & pid=$!
+      sleep 3
+      import -window root "$2"
+      kill -TERM $pid
+      wait $pid' _ "$zelmor" "$shot" >"$work/out" 2>"$work/err")
+  local code=$?
+  [ "$code" -eq 0 ] || fail "$1: exit code $code; stderr: $(cat "$work/err")"
+  [ -s "$shot" ] || { fail "$1: no screenshot"; return; }
+  local colours
+  colours=$(identify -format "%k" "$shot")
+  [ "$colours" -gt 16 ] || fail "$1: the screenshot looks blank ($colours colours)"
+  # The settings were written back at exit with the window's placement.
+  grep -q "^WIDE=960" "$work/case/zelmor.ini" || fail "$1: the window size was not written back"
+}
+screenshot main_window 0
+screenshot main_window_english 1
+
+[ "$failures" -eq 0 ] || exit 1
+echo "program tests passed; screenshots in $artefacts"
