@@ -1,6 +1,8 @@
 // The Qt main window (see main_window.h).
 #include "app/qt/main_window.h"
 
+#include "app/qt/cursor_images.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,16 +61,6 @@ void add_entries(QMenu* menu, const std::vector<MenuItem>& items) {
       int32_t id = m.command_id;
       QObject::connect(action, &QAction::triggered, [id] { dispatch_command(id, 0); });
     }
-  }
-}
-
-Qt::CursorShape cursor_shape(int32_t cursor) {
-  switch (cursor) {
-    case kCursorWait: return Qt::WaitCursor;
-    case 238: return Qt::ClosedHandCursor;  // rotating
-    case 258: return Qt::BusyCursor;
-    case 265: case 266: return Qt::CrossCursor;
-    default: return Qt::ArrowCursor;
   }
 }
 
@@ -170,7 +162,7 @@ void MainWindow::refresh_caption() { setWindowTitle(QString::fromStdString(shell
 
 void MainWindow::refresh_status_part(int part) { status_parts_->refresh_part(part); }
 
-void MainWindow::refresh_cursor() { view_->setCursor(cursor_shape(published_cursor())); }
+void MainWindow::refresh_cursor() { view_->setCursor(cursor_for(published_cursor())); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // A run still going is asked to end; the run monitor joins its worker

@@ -1,7 +1,7 @@
 // The Qt main window on the offscreen platform: the menu bar follows the
 // menu model (seven popups, texts, greyed items and check marks), a menu
-// action runs its command, the status bar shows the published parts, and a
-// close request from the shell closes the window.
+// action runs its command, the status bar shows the published parts, a
+// close request from the shell closes the window, and the cursors.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +10,8 @@
 #include "app/command_table.h"
 #include "app/menu_model.h"
 #include "app/menu_states.h"
+#include "app/cursors.h"
+#include "app/qt/cursor_images.h"
 #include "app/qt/main_window.h"
 #include "app/shell_view.h"
 #include "host/settings_values.h"
@@ -84,6 +86,18 @@ TEST_F(MainWindowTest, StatusPartsCaptionAndCloseArriveQueued) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(window.isVisible());
   install_main_window(nullptr);
+}
+
+TEST_F(MainWindowTest, OwnArtworkForRotatingAndMeasuringSystemShapesElsewhere) {
+  for (int32_t id : {238, 265, 266}) {
+    QCursor c = cursor_for(id);
+    EXPECT_EQ(c.shape(), Qt::BitmapCursor) << id;
+    EXPECT_FALSE(c.bitmap().isNull()) << id;
+    EXPECT_EQ(c.bitmap().size(), QSize(32, 32)) << id;
+  }
+  EXPECT_EQ(cursor_for(kCursorWait).shape(), Qt::WaitCursor);
+  EXPECT_EQ(cursor_for(kCursorArrow).shape(), Qt::ArrowCursor);
+  EXPECT_EQ(cursor_for(9999).shape(), Qt::ArrowCursor);
 }
 
 }  // namespace
