@@ -17,11 +17,17 @@ int nc_file_progress_shown() {
 }
 
 int begin_progress_for_nc_file(const char* caption_japanese, const char* caption_english) {
-  if (active_reader_plugin_index() != kBuiltInNcReading) return 0;
-  std::error_code error;
   const std::string& path = g_file_names.nc_program;
+  if (active_reader_plugin_index() != kBuiltInNcReading) {
+    if (!reader_plugin_has_total_block()) return 0;
+    int32_t blocks = reader_plugin_total_block(path.c_str());
+    begin_progress(kNcProgressPluginBlocks, blocks < 2 ? 1 : blocks, path.c_str(), 1.0, caption_japanese,
+                   caption_english);
+    return 1;
+  }
+  std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
-  begin_progress(0, error ? 1 : static_cast<int64_t>(size), path.c_str(), 1.0, caption_japanese, caption_english);
+  begin_progress(kNcProgressBytes, error ? 1 : static_cast<int64_t>(size), path.c_str(), 1.0, caption_japanese, caption_english);
   return 1;
 }
 

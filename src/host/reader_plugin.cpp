@@ -35,6 +35,12 @@ int32_t reader_plugin_has_total_block() {
   return entries && entries->has_total_block ? 1 : 0;
 }
 
+int32_t reader_plugin_total_block(const char* path) {
+  const ReaderPluginEntries* entries = installed();
+  if (!entries || !entries->has_total_block || !entries->total_block) return 0;
+  return entries->total_block(path ? path : "");
+}
+
 int32_t fetch_nc_plugin_path_record() {
   const ReaderPluginEntries* entries = installed();
   if (!entries || !entries->fetch_path_record) return 0;

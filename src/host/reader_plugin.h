@@ -40,6 +40,8 @@ struct ReaderPluginEntries {
   // CLOSE.
   void (*close)();
   int32_t has_total_block;  // 1 when the reader has a TOTALBLOCK entry
+  // TOTALBLOCK with the NC file path: the program's block count.
+  int32_t (*total_block)(const char* path);
 };
 
 // Makes `entries` the active reader with index `index` (0 or more). An index
@@ -54,6 +56,11 @@ int32_t active_reader_plugin_index();
 // 1 when the active reader has a TOTALBLOCK entry, else 0 (also for the
 // built-in reading).
 int32_t reader_plugin_has_total_block();
+
+// The active reader's block count of the program at `path` (TOTALBLOCK).
+// Returns it, or 0 when the reader has no TOTALBLOCK entry or the built-in
+// reading is active.
+int32_t reader_plugin_total_block(const char* path);
 
 // Asks the active reader for the next path record into
 // `g_nc_plugin_path_record`. Returns the valid word: non-zero when a record

@@ -90,7 +90,7 @@ TEST_F(BlockScannerTest, ConfiguredLettersDriveTheAxes) {
 }
 
 TEST_F(BlockScannerTest, APluginToolChangeRecordSelectsTheToolAndMakesNoMove) {
-  static const ReaderPluginEntries kEntries = {nullptr, nullptr, nullptr, 0};
+  static const ReaderPluginEntries kEntries = {nullptr, nullptr, nullptr, 0, nullptr};
   install_reader_plugin(0, &kEntries);
   g_nc_plugin_path_record = NcPluginPathRecord{};
   g_nc_plugin_path_record.record_type = 1005;

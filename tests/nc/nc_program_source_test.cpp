@@ -155,7 +155,7 @@ int32_t fetch_fake_record(NcPluginPathRecord* record) {
 }
 
 TEST_F(NcSourceTest, ReaderPluginRecordsReplaceTheText) {
-  static const ReaderPluginEntries plugin = {nullptr, fetch_fake_record, [] { g_plugin_closed++; }, 1};
+  static const ReaderPluginEntries plugin = {nullptr, fetch_fake_record, [] { g_plugin_closed++; }, 1, nullptr};
   g_plugin_lines = {10, 0, 0};
   g_plugin_next = 0;
   g_plugin_closed = 0;
