@@ -58,4 +58,4 @@ void enable_work_menu_items(int32_t greyed) {
 
 void disable_menus_during_run() { grey_run_groups(1); }
 
-void enable_menus_after_run() { grey_run_groups(0); }
+void enable_run_menus() { grey_run_groups(0); }

@@ -20,4 +20,4 @@ void enable_work_menu_items(int32_t greyed);
 void disable_menus_during_run();
 
 // Enables the same groups again. Never fails.
-void enable_menus_after_run();
+void enable_run_menus();

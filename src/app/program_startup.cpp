@@ -9,22 +9,24 @@
 #include "app/environment_queries.h"
 #include "app/exit_codes.h"
 #include "app/menu_model.h"
+#include "app/menu_states.h"
 #include "app/progress_display.h"
 #include "app/settings_file.h"
 #include "app/window_texts.h"
 #include "host/messages.h"
 #include "host/run_log.h"
 #include "host/settings_values.h"
+#include "host/run_shell_services.h"
 #include "host/shell_status_services.h"
 #include "host/startup_request.h"
 #include "host/ui_language.h"
-#include "app/menu_states.h"
 #include "machine/machine_definition.h"
 #include "machine/tool_solid_model.h"
 #include "machine/tool_table.h"
 #include "nc/config/controller_definition.h"
 #include "nc/config/nc_program_store.h"
 #include "host/machine_reader_services.h"
+#include "simulation/run_monitor.h"
 #include "work_model/work_model.h"
 
 int g_exit_code_override = 0;
@@ -32,6 +34,8 @@ int g_exit_code_override = 0;
 namespace {
 
 const ShellStatusServices kStatusServices = {update_status_bar_parts, refresh_menu_checks};
+const RunShellServices kRunServices = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       refresh_window_title, enable_run_menus, nullptr};
 
 int definition_missing(const std::string& name) {
   std::string text = std::string(ui_text("ファイルが開けません: ", "Cannot open the file: ")) + name;
@@ -47,6 +51,7 @@ int run_startup_before_window(const std::vector<std::string>& arguments) {
   detect_system_version();
   install_progress_display();
   install_shell_status_services(&kStatusServices);
+  install_run_shell_services(&kRunServices);
   if (build_main_menu(&g_main_menu) < 0) return kExitMissingInput;
   g_work_models[0].nx = 0;
   g_file_names.basic_model.clear();
@@ -71,7 +76,15 @@ int run_startup_before_window(const std::vector<std::string>& arguments) {
   return result;
 }
 
+void end_run_before_exit() {
+  if (!run_is_active()) return;
+  request_run_abort();
+  while (run_monitor_wait_and_tick(100) == kRunMonitorRunning) {
+  }
+}
+
 void free_after_message_loop() {
+  end_run_before_exit();
   free_nc_text_replacements();
   free_tool_table();
   free_machine_part_models();

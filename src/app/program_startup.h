@@ -20,6 +20,11 @@ int run_startup_before_window(const std::vector<std::string>& arguments);
 // 1 when the command line asked for no display.
 int startup_wants_no_display();
 
+// Ends a run still going before the program frees its tables: asks it to
+// abort, then ticks the run monitor until the worker was joined and the end
+// of the run handled. Nothing when no run is active. Never fails.
+void end_run_before_exit();
+
 // Frees the tables after the message loop (every step safe to repeat).
 void free_after_message_loop();
 

@@ -97,7 +97,7 @@ void display_begin(int32_t kind, int64_t total, const char* file_name, double fa
       titled = true;
     }
   }
-  if (titled) update_window_title();
+  if (titled) refresh_window_title();
   else set_shell_caption(publish_caption);
 }
 
@@ -163,7 +163,7 @@ void display_end() {
   }
   set_status_part(0, "");
   set_status_part(1, "");
-  update_window_title();
+  refresh_window_title();
 }
 
 void display_begin_sub(const char* path) {

@@ -161,7 +161,7 @@ std::string build_window_title() {
   return t;
 }
 
-void update_window_title() {
+void refresh_window_title() {
   if (main_window_minimised() && g_simulation_run_state.run_mode != kRunModeIdle) return;
   set_shell_caption(build_window_title());
 }

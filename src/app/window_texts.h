@@ -38,7 +38,7 @@ std::string build_window_title();
 
 // Publishes build_window_title() as the caption, unless the main window is
 // minimised during a run (the caption then shows the progress). Never fails.
-void update_window_title();
+void refresh_window_title();
 
 // Rewrites status-bar parts 3 to 9 (and empties 2 when no block is held).
 // Safe from any thread. Never fails.

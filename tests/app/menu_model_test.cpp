@@ -52,7 +52,7 @@ TEST_F(MenuModelTest, GreyingDuringARunCoversTheSpecifiedItems) {
     EXPECT_EQ(find_menu_item(&g_main_menu, id)->greyed, 1) << id;
   for (int32_t id : {105, 32902, 32908, 32852, 32854, 154, 213, 32901, 104})
     EXPECT_EQ(find_menu_item(&g_main_menu, id)->greyed, 0) << id;
-  enable_menus_after_run();
+  enable_run_menus();
   for (int32_t id : {32771, 32784, 32786, 32774, 32781, 32779, 32907})
     EXPECT_EQ(find_menu_item(&g_main_menu, id)->greyed, 0) << id;
 }

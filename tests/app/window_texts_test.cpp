@@ -24,7 +24,7 @@ TEST_F(WindowTextsTest, CaptionWithEveryName) {
   g_file_names.machine_definition = "defs/m.MTL";
   g_check_modes.rapid = 0;
   EXPECT_EQ(build_window_title(), "M1 - a.nc/b.dme(t,c,m)Check-NNNN");
-  update_window_title();
+  refresh_window_title();
   EXPECT_EQ(shell_caption(), "M1 - a.nc/b.dme(t,c,m)Check-NNNN");
 }
 
@@ -60,10 +60,10 @@ TEST_F(WindowTextsTest, CaptionDuringARunAndNotWhileMinimised) {
   EXPECT_EQ(build_window_title(), "M1 - Not Selected(t,c,m) - Cutting : ResultCheck-NNNN");
   set_shell_caption("progress");
   set_main_window_minimised(1);
-  update_window_title();
+  refresh_window_title();
   EXPECT_EQ(shell_caption(), "progress");
   set_main_window_minimised(0);
-  update_window_title();
+  refresh_window_title();
   EXPECT_NE(shell_caption(), "progress");
 }
 

@@ -16,11 +16,11 @@
 #include "app/cursors.h"
 #include "app/menu_model.h"
 #include "app/message_pump.h"
+#include "app/program_startup.h"
 #include "app/progress_display.h"
 #include "app/shell_view.h"
 #include "app/window_texts.h"
 #include "host/shell_records.h"
-#include "host/simulation_run_state.h"
 
 namespace {
 
@@ -165,9 +165,9 @@ void MainWindow::refresh_status_part(int part) { status_parts_->refresh_part(par
 void MainWindow::refresh_cursor() { view_->setCursor(cursor_for(published_cursor())); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // A run still going is asked to end; the run monitor joins its worker
-  // before the tables are freed after the loop.
-  if (g_simulation_run_state.run_mode != kRunModeIdle) g_simulation_run_state.abort_request = 1;
+  // A run still going is aborted and its worker joined before the window
+  // goes and the tables are freed.
+  end_run_before_exit();
   event->accept();
 }
 
@@ -218,7 +218,7 @@ void MainWindow::settle_tick() {
   settle_timer_.stop();
   l.resize_settling = 0;
   view_->update();
-  update_window_title();
+  refresh_window_title();
   update_status_bar_parts();
   set_busy_cursor();
 }
@@ -235,7 +235,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     shown_once_ = true;
     g_main_window_layout.created = 1;
     g_main_window_layout.watcher_armed = 1;
-    update_window_title();
+    refresh_window_title();
     update_status_bar_parts();
     for (int part = 0; part < 10; ++part) status_parts_->refresh_part(part);
     refresh_caption();

@@ -11,7 +11,7 @@
 
 #include "app/command_table.h"
 #include "app/qt/main_window.h"
-#include "host/simulation_run_state.h"
+#include "simulation/run_monitor.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void install_termination_signals() {
     char bytes[16];
     while (read(g_pipe[0], bytes, sizeof bytes) > 0) {
     }
-    if (g_simulation_run_state.run_mode != kRunModeIdle) g_simulation_run_state.abort_request = 1;
+    if (run_is_active()) request_run_abort();
     else dispatch_command(105, 0);
   });
   struct sigaction action {};
