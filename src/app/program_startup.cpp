@@ -12,6 +12,7 @@
 #include "app/menu_states.h"
 #include "app/progress_display.h"
 #include "app/settings_file.h"
+#include "app/shell_view.h"
 #include "app/window_texts.h"
 #include "host/messages.h"
 #include "host/run_log.h"
@@ -33,6 +34,11 @@ int g_exit_code_override = 0;
 
 namespace {
 
+void show_status_text(const char* text) { set_status_part(0, text != nullptr ? text : ""); }
+
+// Status texts go to part 0; messages keep their default (standard error)
+// until the dialogs exist.
+const MessageServices kMessageServices = {show_status_text, nullptr};
 const ShellStatusServices kStatusServices = {update_status_bar_parts, refresh_menu_checks};
 const RunShellServices kRunServices = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                        refresh_window_title, enable_run_menus, nullptr};
@@ -52,6 +58,7 @@ int run_startup_before_window(const std::vector<std::string>& arguments) {
   install_progress_display();
   install_shell_status_services(&kStatusServices);
   install_run_shell_services(&kRunServices);
+  install_message_services(&kMessageServices);
   if (build_main_menu(&g_main_menu) < 0) return kExitMissingInput;
   g_work_models[0].nx = 0;
   g_file_names.basic_model.clear();
