@@ -25,6 +25,7 @@
 #include "machine/tool_solid_model.h"
 #include "machine/tool_table.h"
 #include "nc/config/controller_settings.h"
+#include "simulation/cutting_pool.h"
 #include "simulation/simulation_worker.h"
 #include "simulation/simulation_worker_calls.h"
 #include "simulation/tool_placement_cut.h"
@@ -116,6 +117,7 @@ double peak_resident_megabytes() {
 
 void BM_WholeRunPocket(benchmark::State& state) {
   const double pitch = static_cast<double>(state.range(0)) / 100.0;
+  g_cutting_thread_request = static_cast<int32_t>(state.range(1));
   prepare_tool_and_settings();  // resets the file names among the settings
   g_file_names.nc_program = prepare_folder() + "/pocket.nc";
   for (auto _ : state) {
@@ -128,6 +130,7 @@ void BM_WholeRunPocket(benchmark::State& state) {
     simulation_thread_main();
     benchmark::DoNotOptimize(g_step_cut_state.load());
   }
+  state.counters["threads"] = static_cast<double>(g_cutting_thread_request);
   state.counters["peak_MB"] = peak_resident_megabytes();
   state.counters["pocket_floor"] = pocket_floor_at_centre();
   // The surface of the cut work against the recorded checksums.
@@ -141,5 +144,14 @@ void BM_WholeRunPocket(benchmark::State& state) {
 
 }  // namespace
 
-// Work pitch and move pitch in hundredths of a millimetre.
-BENCHMARK(BM_WholeRunPocket)->Arg(50)->Arg(25)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Work pitch and move pitch in hundredths of a millimetre, and the cutting
+// threads of the run (0 follows the machine).
+BENCHMARK(BM_WholeRunPocket)
+    ->Args({50, 0})
+    ->Args({25, 0})
+    ->Args({10, 1})
+    ->Args({10, 2})
+    ->Args({10, 4})
+    ->Args({10, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -8,6 +8,7 @@
 #include "machine/current_tool.h"
 #include "simulation/alarm_flags.h"
 #include "simulation/cut_measures.h"
+#include "simulation/cutting_rows.h"
 #include "simulation/cutting_sweep_dexel.h"
 #include "simulation/run_records.h"
 #include "simulation/tool_placement_cut.h"
@@ -57,8 +58,7 @@ int cut_body_piece(SweptDexel* dexel, const DexelCrossings& c, const NewSurfaceA
     if (result == kDexelTooManyBoundaries) g_alarm_flags.boundary_limit.store(1);
     return 0;
   }
-  if (store_dexel(context->family, dexel->index, copy.values, copy.attributes, copy.ids, copy.count) != 1) return 0;
-  context->removed_volume += removed.volume;
+  if (store_swept_dexel(context->family, dexel->index, copy, removed.volume) != 1) return 0;
   mark_swept_pieces(*context, dexel->i, dexel->j, removed.values, removed.count);
   if (measure_height) {
     measure_axial_depth(current_cut_measure_inputs(), context->dexel_axis, removed.values, removed.count);
@@ -123,38 +123,75 @@ int subtract_body_interval_from_dexel(BoundaryBuffer* list, const DexelCut& cut,
   return cut_interval_from_dexel_with_volume(list, cut, removed);
 }
 
-int sweep_dexels_tool_body(DexelDirectionContext* context) {
-  if (!context->family || !context->work) return 0;
-  const int32_t kind = g_current_tool.length.kind;
-  const bool output = g_check_modes.arbor == kArborCheckOutput && kind < 10;
-  const bool measure_height = g_check_modes.height > kCheckOff && kind > 10;
-  for (int32_t j = context->range_low_2; j <= context->range_high_2; j++) {
-    for (int32_t i = context->range_low_1; i <= context->range_high_1; i++) {
-      SweptDexel dexel;
-      if (!begin_swept_dexel(context, i, j, &dexel)) continue;
-      DexelCrossings c;
-      intersect_body_surface(*context, dexel.line, &c);
-      if (c.count != 2) continue;
-      NewSurfaceAttributes faces = body_faces(context->dexel_axis, c.s[0], c.s[1]);
-      if (cut_body_piece(&dexel, c, faces, output, measure_height) == 1) return 1;
-    }
+namespace {
+
+// What the rows of a body or holder sweep share.
+struct BodySweepPrepared {
+  bool output;
+  bool measure_height;
+  NewSurfaceAttributes holder_faces;
+};
+
+int sweep_body_row(DexelDirectionContext* context, int32_t j, const void* shared) {
+  const BodySweepPrepared& prepared = *static_cast<const BodySweepPrepared*>(shared);
+  for (int32_t i = context->range_low_1; i <= context->range_high_1; i++) {
+    SweptDexel dexel;
+    if (!begin_swept_dexel(context, i, j, &dexel)) continue;
+    DexelCrossings c;
+    intersect_body_surface(*context, dexel.line, &c);
+    if (c.count != 2) continue;
+    NewSurfaceAttributes faces = body_faces(context->dexel_axis, c.s[0], c.s[1]);
+    if (cut_body_piece(&dexel, c, faces, prepared.output, prepared.measure_height) == 1) return 1;
   }
   return 0;
 }
 
-int sweep_dexels_arbor_steps(DexelDirectionContext* context) {
-  if (!context->family || !context->work) return 0;
-  const bool output = g_check_modes.arbor == kArborCheckOutput;
-  const NewSurfaceAttributes faces = holder_faces();
-  for (int32_t j = context->range_low_2; j <= context->range_high_2; j++) {
-    for (int32_t i = context->range_low_1; i <= context->range_high_1; i++) {
-      SweptDexel dexel;
-      if (!begin_swept_dexel(context, i, j, &dexel)) continue;
-      DexelCrossings c;
-      if (!intersect_holder_step(*context, context->surface, dexel.line, &c)) return 0;
-      if (c.count != 2) continue;
-      if (cut_body_piece(&dexel, c, faces, output, false) == 1) return 1;
-    }
+int sweep_holder_row(DexelDirectionContext* context, int32_t j, const void* shared) {
+  const BodySweepPrepared& prepared = *static_cast<const BodySweepPrepared*>(shared);
+  for (int32_t i = context->range_low_1; i <= context->range_high_1; i++) {
+    SweptDexel dexel;
+    if (!begin_swept_dexel(context, i, j, &dexel)) continue;
+    DexelCrossings c;
+    intersect_holder_step(*context, context->surface, dexel.line, &c);
+    if (c.count != 2) continue;
+    if (cut_body_piece(&dexel, c, prepared.holder_faces, prepared.output, false) == 1) return 1;
   }
   return 0;
+}
+
+// Runs `sweep_row` over the usable contexts among the `count` given.
+int sweep_families(DexelRowSweeper sweep_row, const BodySweepPrepared& prepared, DexelDirectionContext* const* contexts,
+                   int32_t count) {
+  DexelRowSweep sweep;
+  sweep.sweep_row = sweep_row;
+  for (int32_t k = 0; k < count && k < 3; k++)
+    if (contexts[k]->family && contexts[k]->work) add_swept_family(&sweep, contexts[k], &prepared);
+  return sweep_dexel_rows(sweep);
+}
+
+}  // namespace
+
+int sweep_tool_body_of_families(DexelDirectionContext* const* contexts, int32_t count) {
+  const int32_t kind = g_current_tool.length.kind;
+  BodySweepPrepared prepared{g_check_modes.arbor == kArborCheckOutput && kind < 10,
+                             g_check_modes.height > kCheckOff && kind > 10, g_new_surface_attributes};
+  return sweep_families(sweep_body_row, prepared, contexts, count) == 1 && prepared.output ? 1 : 0;
+}
+
+int sweep_arbor_steps_of_families(DexelDirectionContext* const* contexts, int32_t count) {
+  if (count < 1) return 0;
+  DexelCrossings unused;
+  if (!intersect_holder_step(*contexts[0], contexts[0]->surface, DexelLine{0.0, 0.0}, &unused)) return 0;
+  BodySweepPrepared prepared{g_check_modes.arbor == kArborCheckOutput, false, holder_faces()};
+  return sweep_families(sweep_holder_row, prepared, contexts, count) == 1 && prepared.output ? 1 : 0;
+}
+
+int sweep_dexels_tool_body(DexelDirectionContext* context) {
+  DexelDirectionContext* contexts[1] = {context};
+  return sweep_tool_body_of_families(contexts, 1);
+}
+
+int sweep_dexels_arbor_steps(DexelDirectionContext* context) {
+  DexelDirectionContext* contexts[1] = {context};
+  return sweep_arbor_steps_of_families(contexts, 1);
 }

@@ -35,6 +35,15 @@ int sweep_dexels_tool_body(DexelDirectionContext* context);
 // the holder. Call with `g_cutting_kernel_mutex` held.
 int sweep_dexels_arbor_steps(DexelDirectionContext* context);
 
+// sweep_dexels_tool_body and sweep_dexels_arbor_steps on the `count` (at most
+// 3) contexts, in the order given, with all their rows handed to the cutting
+// threads at once: 1 when, in the output form, some family would be cut (the
+// rows not yet begun are then not run), else 0; the work, the volumes and the
+// marks come out as with the sweeps one after the other. Call with
+// `g_cutting_kernel_mutex` held.
+int sweep_tool_body_of_families(DexelDirectionContext* const* contexts, int32_t count);
+int sweep_arbor_steps_of_families(DexelDirectionContext* const* contexts, int32_t count);
+
 // The interval cut of the body and holder sweeps: the cutting part's
 // cut_interval_from_dexel_with_volume, whose work length tolerance (never
 // below 1e-9 mm) makes a boundary that close to lo or hi count as reached.

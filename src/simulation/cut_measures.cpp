@@ -19,12 +19,13 @@ int measure_axial_depth(const CutMeasureInputs& inputs, int dexel_axis, const do
   double slope = inputs.axis_plane[dexel_axis];
   if (mode == kHeightCheckOutput) {
     if (!(inputs.axis_length > 0.0)) return 0;
-    double height = g_tool_output_measures.height;
+    double& maximum = inputs.maxima ? inputs.maxima->height : g_tool_output_measures.height;
+    double height = maximum;
     for (int32_t i = 0; i < n; i++) {
       double h = std::fabs(slope * pieces[i] + inputs.dexel_height) / inputs.axis_length;
       if (h > height) height = h;
     }
-    g_tool_output_measures.height = height;
+    maximum = height;
     return 1;
   }
   if (mode != kHeightCheckStop && mode != kHeightCheckPause) return 0;
@@ -54,7 +55,8 @@ int measure_radial_clearance(const CutMeasureInputs& inputs, int grid_axis_1, in
   const double* a = inputs.axis;
   if (!(a[0] * a[0] + a[1] * a[1] + a[2] * a[2] > 0.0)) return 0;
   if (mode != kChipWidthCheckOutput && mode != kChipWidthCheckStop && mode != kChipWidthCheckPause) return 0;
-  double width = g_tool_output_measures.tip_width;
+  double& maximum = inputs.maxima ? inputs.maxima->tip_width : g_tool_output_measures.tip_width;
+  double width = maximum;
   for (int32_t i = 0; i < n; i++) {
     double point[3];
     point[grid_axis_1] = u;
@@ -69,6 +71,6 @@ int measure_radial_clearance(const CutMeasureInputs& inputs, int grid_axis_1, in
       return 1;
     }
   }
-  if (mode == kChipWidthCheckOutput) g_tool_output_measures.tip_width = width;
+  if (mode == kChipWidthCheckOutput) maximum = width;
   return 1;
 }

@@ -21,13 +21,22 @@ struct ToolOutputMeasures {
 
 extern ToolOutputMeasures g_tool_output_measures;
 
+// The maxima that the height and chip-width measures raise: those of
+// `g_tool_output_measures`, or a cutting thread's own until its sweep is
+// merged.
+struct CutMeasureMaxima {
+  double height = 0.0;
+  double tip_width = 0.0;
+};
+
 // What the measures need of the current placement and tool: the tool axis a
 // from the tip towards the spindle, with its components along the three
 // dexel axes (`axis_plane`, the height gained per unit along each axis), its
 // length, the height of the current dexel's origin above the tip plane
 // (`dexel_height`, scaled like the axis), the effective cutting length, the
 // tip point, the largest radius of the cutting part and the squared radius of
-// the vertical tool's non-cutting centre, (D/2 - W)^2.
+// the vertical tool's non-cutting centre, (D/2 - W)^2, and the maxima to
+// raise (null: those of `g_tool_output_measures`).
 struct CutMeasureInputs {
   double axis[3];
   double axis_plane[3];
@@ -37,6 +46,7 @@ struct CutMeasureInputs {
   double tip[3];
   double outer_cutting_radius;
   double centre_radius_square;
+  CutMeasureMaxima* maxima;
 };
 
 // Sets every field of `g_tool_output_measures` to 0 (run start, after each
@@ -45,7 +55,7 @@ void reset_tool_output_measures();
 
 // The height measure over the `n` removed values `pieces` (n >= 2, pairs) of
 // a dexel along `dexel_axis` (0 X, 1 Y, 2 Z), by the "HEIGHT CHECK" mode:
-// OUTPUT raises `height` to |h(s)| / axis_length; the stop and pause values
+// OUTPUT raises the height maximum to |h(s)| / axis_length; the stop and pause values
 // set the OVER LENGTH flag when some |h(s)| exceeds the cutting length; off
 // does nothing. h(s) = axis_plane[dexel_axis] * s + dexel_height.
 // Returns 1 when it measured or checked, 0 when the mode is off or the input
@@ -57,7 +67,7 @@ int measure_axial_depth(const CutMeasureInputs& inputs, int dexel_axis, const do
 // dexel at grid coordinates (u, v) on `grid_axis_1`, `grid_axis_2`, running
 // along `dexel_axis` (the three axes a permutation of 0, 1, 2), by the
 // "CHIP-W CHECK" mode: q is the squared distance of (u, v, s) from the tool
-// axis line through the tip; OUTPUT raises `tip_width` to
+// axis line through the tip; OUTPUT raises the tip-width maximum to
 // outer_cutting_radius - sqrt(q); the stop and pause values set the BOTTOM
 // flag when q < centre_radius_square. Returns 1 when it measured or checked,
 // 0 when the mode is off or the input is unusable (n < 2, the axes not a

@@ -1,13 +1,15 @@
 // The dexel loop of the cutting-part sweep, the combination of crossing
-// pairs and the paint tests of cut faces. Stateless; works on the kernel's
-// shared records under its mutex.
+// pairs and the paint tests of cut faces. Stateless; its rows run on the
+// run's cutting threads (cutting_rows.h) under the kernel's mutex.
 #include "simulation/cutting_sweep.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "host/check_modes.h"
 #include "machine/current_tool.h"
 #include "machine/tool_shapes.h"
+#include "simulation/cutting_rows.h"
 #include "simulation/cutting_sweep_dexel.h"
 #include "simulation/cutting_sweep_shapes.h"
 #include "simulation/run_records.h"
@@ -39,7 +41,7 @@ struct DexelPrefilter {
   double base[3] = {};
   double axis[3] = {};
 
-  DexelPrefilter(const DexelDirectionContext& c, const CutterSymbols& tool) {
+  void prepare(const DexelDirectionContext& c, const CutterSymbols& tool) {
     for (int k = 0; k < 3; k++) {
       base[k] = c.base[k];
       axis[k] = c.axis[k];
@@ -72,24 +74,53 @@ struct DexelPrefilter {
   }
 };
 
+// What the rows of one family's sweep share, made before the hand-off and
+// only read by the rows.
+struct CuttingSweepPrepared {
+  CutterSymbols tool;
+  DexelPrefilter prefilter;
+  SweepPlacements placements;
+};
+
+int sweep_cutting_row(DexelDirectionContext* context, int32_t j, const void* shared) {
+  const CuttingSweepPrepared& prepared = *static_cast<const CuttingSweepPrepared*>(shared);
+  const bool skippable = prepared.tool.code != kShapeStlMesh;
+  SweepRowStates rows;
+  for (int32_t i = context->range_low_1; i <= context->range_high_1; i++) {
+    if (skippable && prepared.prefilter.misses(DexelLine{context->grid_1[i], context->grid_2[j]})) continue;
+    SweptDexel dexel;
+    if (!begin_swept_dexel(context, i, j, &dexel)) continue;
+    cut_dexel_with_cutter(prepared.tool, prepared.placements, &dexel, &rows);
+    finish_swept_dexel(&dexel);
+  }
+  return 0;
+}
+
 }  // namespace
 
-int sweep_dexels_cutting_part(DexelDirectionContext* context) {
-  if (!context->family || !context->work) return 0;
+void sweep_cutting_part_of_families(DexelDirectionContext* const* contexts, int32_t count) {
+  CuttingSweepPrepared prepared[3];
+  DexelRowSweep sweep;
+  sweep.sweep_row = sweep_cutting_row;
   const CutterSymbols tool = gather_cutter_symbols();
-  const bool skippable = tool.code != kShapeStlMesh;
-  const DexelPrefilter prefilter(*context, tool);
-  const SweepPlacements placements = make_sweep_placements(*context);
-  for (int32_t j = context->range_low_2; j <= context->range_high_2; j++) {
-    SweepRowStates rows;
-    for (int32_t i = context->range_low_1; i <= context->range_high_1; i++) {
-      if (skippable && prefilter.misses(DexelLine{context->grid_1[i], context->grid_2[j]})) continue;
-      SweptDexel dexel;
-      if (!begin_swept_dexel(context, i, j, &dexel)) continue;
-      cut_dexel_with_cutter(tool, placements, &dexel, &rows);
-      finish_swept_dexel(&dexel);
-    }
+  // The radius mill's centre search carries the searched height from dexel
+  // to dexel (and from family to family): its sweep keeps to one thread.
+  sweep.one_thread = tool.code == kShapeRadius && g_check_modes.chip_width == kChipWidthCheckOutput;
+  for (int32_t k = 0; k < count && k < 3; k++) {
+    DexelDirectionContext* context = contexts[k];
+    if (!context->family || !context->work) continue;
+    CuttingSweepPrepared& p = prepared[sweep.family_count];
+    p.tool = tool;
+    p.prefilter.prepare(*context, tool);
+    p.placements = make_sweep_placements(*context);
+    add_swept_family(&sweep, context, &p);
   }
+  sweep_dexel_rows(sweep);
+}
+
+int sweep_dexels_cutting_part(DexelDirectionContext* context) {
+  DexelDirectionContext* contexts[1] = {context};
+  sweep_cutting_part_of_families(contexts, 1);
   return 0;
 }
 
@@ -145,7 +176,7 @@ void test_piece_against_plane(int dexel_axis, const double* pair, uint8_t* attri
   uint8_t pen = current_pen_code();
   for (int end = 0; end < 2; end++) {
     attributes[end] = pen;
-    double height = p.axis_plane[dexel_axis] * pair[end] + p.dexel_height;
+    double height = p.axis_plane[dexel_axis] * pair[end] + sweep_thread_state().dexel_height;
     if (std::fabs(height) > p.cut_length) attributes[end] = static_cast<uint8_t>(pen | kPaintAttributeBit);
   }
 }

@@ -26,6 +26,12 @@ struct DexelRangePair {
 // `g_cutting_kernel_mutex` held. Returns 0.
 int sweep_dexels_cutting_part(DexelDirectionContext* context);
 
+// sweep_dexels_cutting_part on the `count` (at most 3) contexts, in the order
+// given, with all their rows handed to the cutting threads at once; the
+// result is that of the sweeps one after the other. Call with
+// `g_cutting_kernel_mutex` held.
+void sweep_cutting_part_of_families(DexelDirectionContext* const* contexts, int32_t count);
+
 // Combines up to three crossing pairs: `second` is joined to `main` by hull
 // (or taken as the main pair when `main` is absent), then `third` by union.
 // Writes the resulting intervals ascending into `out` and returns how many

@@ -1,6 +1,6 @@
 // The per-dexel steps shared by the sweeps: area, height, faces, the cut with
-// its marks and measure, and the store. This file owns the working buffers,
-// which are used only under the cutting kernel's mutex.
+// its marks and measure, and the store, on the calling thread's working
+// state. No state of its own.
 #include "simulation/cutting_sweep_dexel.h"
 
 #include <cmath>
@@ -12,22 +12,12 @@
 #include "simulation/cutting_sweep.h"
 #include "simulation/run_records.h"
 #include "work_model/dexel_lists.h"
-#include "work_model/display_blocks.h"
 #include "work_model/work_model.h"
 
-namespace {
-
-BoundaryBuffer g_working_copy;
-BoundaryBuffer g_trial_copy;
-RemovedPieces g_removed_pieces;
-RemovedPieces g_trial_pieces;
-
-}  // namespace
-
-BoundaryBuffer& sweep_working_copy() { return g_working_copy; }
-BoundaryBuffer& sweep_trial_copy() { return g_trial_copy; }
-RemovedPieces& sweep_trial_pieces() { return g_trial_pieces; }
-const RemovedPieces& last_removed_pieces() { return g_removed_pieces; }
+BoundaryBuffer& sweep_working_copy() { return sweep_thread_state().working_copy; }
+BoundaryBuffer& sweep_trial_copy() { return sweep_thread_state().trial_copy; }
+RemovedPieces& sweep_trial_pieces() { return sweep_thread_state().trial_pieces; }
+const RemovedPieces& last_removed_pieces() { return sweep_thread_state().removed_pieces; }
 
 bool begin_swept_dexel(DexelDirectionContext* context, int32_t i, int32_t j, SweptDexel* dexel) {
   int64_t index = static_cast<int64_t>(i) + static_cast<int64_t>(j) * context->line_count_1;
@@ -36,9 +26,11 @@ bool begin_swept_dexel(DexelDirectionContext* context, int32_t i, int32_t j, Swe
   if (j == 0 || j == context->last_line_2) first *= 0.5;
   if (i == 0 || i == context->last_line_1) second *= 0.5;
   double u = context->grid_1[i], v = context->grid_2[j];
-  ToolPlacementLandmarks& p = g_tool_placement_landmarks;
-  p.dexel_height = p.axis_plane[context->grid_axis_1] * u + p.axis_plane[context->grid_axis_2] * v + p.tip_plane_offset;
-  *dexel = SweptDexel{context, i, j, index, DexelLine{u, v}, first * second, false, false, 0.0};
+  const ToolPlacementLandmarks& p = g_tool_placement_landmarks;
+  SweepThreadState* thread = &sweep_thread_state();
+  thread->dexel_height =
+      p.axis_plane[context->grid_axis_1] * u + p.axis_plane[context->grid_axis_2] * v + p.tip_plane_offset;
+  *dexel = SweptDexel{context, thread, i, j, index, DexelLine{u, v}, first * second, false, false, 0.0};
   return true;
 }
 
@@ -52,14 +44,6 @@ NewSurfaceAttributes cutting_faces(int dexel_axis, double lo, double hi) {
   return faces;
 }
 
-void mark_swept_pieces(const DexelDirectionContext& context, int32_t i, int32_t j, const double* pieces, int32_t n) {
-  int32_t low_1 = context.block_low_1[i], high_1 = context.block_high_1[i];
-  int32_t low_2 = context.block_low_2[j], high_2 = context.block_high_2[j];
-  if (context.dexel_axis == 0) mark_changed_display_blocks_x(context.work, low_1, high_1, low_2, high_2, pieces, n);
-  if (context.dexel_axis == 1) mark_changed_display_blocks_y(context.work, low_1, high_1, low_2, high_2, pieces, n);
-  if (context.dexel_axis == 2) mark_changed_display_blocks_z(context.work, low_1, high_1, low_2, high_2, pieces, n);
-}
-
 CutMeasureInputs current_cut_measure_inputs() {
   const ToolPlacementLandmarks& p = g_tool_placement_landmarks;
   CutMeasureInputs inputs{};
@@ -69,7 +53,9 @@ CutMeasureInputs current_cut_measure_inputs() {
     inputs.tip[k] = p.tip[k];
   }
   inputs.axis_length = p.axis_length;
-  inputs.dexel_height = p.dexel_height;
+  SweepThreadState& state = sweep_thread_state();
+  inputs.dexel_height = state.dexel_height;
+  inputs.maxima = &state.maxima;
   inputs.cut_length = p.cut_length;
   inputs.outer_cutting_radius = g_current_tool_geometry.cutting_top_radius;
   inputs.centre_radius_square = g_current_tool_geometry.inner_radius_square;
@@ -78,14 +64,14 @@ CutMeasureInputs current_cut_measure_inputs() {
 
 static void load_swept_dexel(SweptDexel* dexel) {
   if (dexel->loaded) return;
-  load_dexel_into_buffer(*dexel->context->family, dexel->index, &g_working_copy);
+  load_dexel_into_buffer(*dexel->context->family, dexel->index, &dexel->thread->working_copy);
   dexel->loaded = true;
 }
 
 bool swept_dexel_overlaps(SweptDexel* dexel, double lo, double hi) {
   if (!(lo < hi)) return false;
   load_swept_dexel(dexel);
-  const BoundaryBuffer& list = g_working_copy;
+  const BoundaryBuffer& list = dexel->thread->working_copy;
   for (int32_t k = 0; k + 1 < list.count; k += 2) {
     if (list.values[k] >= hi) return false;
     if (list.values[k + 1] > lo) return true;
@@ -100,21 +86,22 @@ int cut_dexel_list(BoundaryBuffer* list, const DexelCut& cut, RemovedPieces* rem
 }
 
 int cut_swept_dexel(SweptDexel* dexel, double lo, double hi, const NewSurfaceAttributes& faces) {
-  g_removed_pieces.count = 0;
+  SweepThreadState& state = *dexel->thread;
+  RemovedPieces& pieces = state.removed_pieces;
+  pieces.count = 0;
   if (!(lo < hi)) return 0;
   DexelDirectionContext* context = dexel->context;
   load_swept_dexel(dexel);
-  if (g_working_copy.count == 0) return 0;
+  if (state.working_copy.count == 0) return 0;
   DexelCut cut{lo, hi, context->pitch, context->grid_d[0], dexel->area, faces};
-  g_removed_pieces.volume = 0.0;
-  int result = cut_dexel_list(&g_working_copy, cut, &g_removed_pieces);
+  pieces.volume = 0.0;
+  int result = cut_dexel_list(&state.working_copy, cut, &pieces);
   if (result != 1) return result;
   dexel->changed = true;
-  dexel->volume += g_removed_pieces.volume;
-  mark_swept_pieces(*context, dexel->i, dexel->j, g_removed_pieces.values, g_removed_pieces.count);
+  dexel->volume += pieces.volume;
+  mark_swept_pieces(*context, dexel->i, dexel->j, pieces.values, pieces.count);
   if (g_check_modes.height > kCheckOff) {
-    measure_axial_depth(current_cut_measure_inputs(), context->dexel_axis, g_removed_pieces.values,
-                        g_removed_pieces.count);
+    measure_axial_depth(current_cut_measure_inputs(), context->dexel_axis, pieces.values, pieces.count);
   }
   return 1;
 }
@@ -122,11 +109,8 @@ int cut_swept_dexel(SweptDexel* dexel, double lo, double hi, const NewSurfaceAtt
 int finish_swept_dexel(SweptDexel* dexel) {
   if (!dexel->changed) return 0;
   dexel->changed = false;
-  if (store_dexel(dexel->context->family, dexel->index, g_working_copy.values, g_working_copy.attributes,
-                  g_working_copy.ids, g_working_copy.count) != 1) {
+  if (store_swept_dexel(dexel->context->family, dexel->index, dexel->thread->working_copy, dexel->volume) != 1)
     return -1;
-  }
-  dexel->context->removed_volume += dexel->volume;
   dexel->volume = 0.0;
   return 1;
 }

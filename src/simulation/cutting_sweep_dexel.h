@@ -1,22 +1,25 @@
 // What every sweep of the cutting kernel does to one dexel: its cell area and
 // height above the tip plane, the face attributes of a cut (the paint rule),
-// the cut itself with its block marks and height measure, and the working
-// buffers the cuts use. The buffers are owned by cutting_sweep_dexel.cpp and
-// used only under `g_cutting_kernel_mutex`.
+// the cut itself with its block marks and height measure, and the store. The
+// working buffers are the calling thread's (cutting_rows.h); every function
+// here runs inside a row of a sweep, under `g_cutting_kernel_mutex`.
 #pragma once
 
 #include <cstdint>
 
 #include "simulation/cut_measures.h"
+#include "simulation/cutting_rows.h"
 #include "simulation/tool_placement_cut.h"
 #include "simulation/tool_surface_intersections.h"
 #include "work_model/dexel_intervals.h"
 
 // One dexel being swept. `loaded` is set once its list is in the working
 // copy; `changed` once a cut removed something from the copy; `volume` is the
-// removed volume not yet handed to the context.
+// removed volume not yet handed to the context; `thread` the working state of
+// the thread that sweeps it.
 struct SweptDexel {
   DexelDirectionContext* context;
+  SweepThreadState* thread;
   int32_t i, j;
   int64_t index;
   DexelLine line;
@@ -27,8 +30,9 @@ struct SweptDexel {
 };
 
 // Starts dexel (i, j) of `context`: its index, line and cell area (pitch^2,
-// each factor halved on the first and last grid line), and sets the dexel
-// height of `g_tool_placement_landmarks`. Returns false when the dexel is
+// each factor halved on the first and last grid line), and sets the calling
+// thread's dexel height (the height above the tip plane of the dexel's point
+// at coordinate 0). Returns false when the dexel is
 // empty (nothing else to do for it).
 bool begin_swept_dexel(DexelDirectionContext* context, int32_t i, int32_t j, SweptDexel* dexel);
 
@@ -65,23 +69,20 @@ bool swept_dexel_overlaps(SweptDexel* dexel, double lo, double hi);
 // The pieces the last cut_swept_dexel removed (valid until the next cut).
 const RemovedPieces& last_removed_pieces();
 
-// Stores the working copy when a cut changed it and hands its volume to the
-// context. Returns 1 stored, 0 nothing to store, -1 when the store failed
-// (the dexel and the context's volume are left as they were).
+// Stores the working copy when a cut changed it and books its volume for the
+// context (store_swept_dexel). Returns 1 stored, 0 nothing to store, -1 when
+// the store failed (the dexel is left as it was and no volume is booked).
 int finish_swept_dexel(SweptDexel* dexel);
 
 // The measure inputs of the current placement and dexel.
 CutMeasureInputs current_cut_measure_inputs();
 
-// Marks the display blocks of `n` removed values of dexel (i, j).
-void mark_swept_pieces(const DexelDirectionContext& context, int32_t i, int32_t j, const double* pieces, int32_t n);
-
 // The solid placement at `point` (permuted) along the context's axis, or
 // along its reverse when `reversed`.
 SolidPlacement solid_at(const DexelDirectionContext& context, const double* point, bool reversed = false);
 
-// The working copy of a dexel list and a second one for trial cuts that are
-// never stored.
+// The calling thread's working copy of a dexel list, a second one for trial
+// cuts that are never stored, and the pieces of such trial cuts.
 BoundaryBuffer& sweep_working_copy();
 BoundaryBuffer& sweep_trial_copy();
 RemovedPieces& sweep_trial_pieces();

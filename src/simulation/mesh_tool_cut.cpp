@@ -15,6 +15,7 @@
 #include "machine/imported_tool_mesh.h"
 #include "machine/machine_definition.h"
 #include "machine/positions.h"
+#include "simulation/cutting_rows.h"
 #include "simulation/cutting_sweep_dexel.h"
 #include "simulation/mesh_tool_cut_dexels.h"
 #include "simulation/run_records.h"
@@ -146,41 +147,70 @@ void set_mesh_tool_placement(const double* machine_position) {
   for (int k = 0; k < 5; k++) t_placement[k] = machine_position[k];
 }
 
-void subtract_mesh_tool_dexels_direction(DexelDirectionContext* context, MeshToolDexelFamily* family) {
-  std::sort(family->touched.begin(), family->touched.end());
+namespace {
+
+// Cuts the tidied pairs of temporary dexel `d` from the work dexel.
+void subtract_mesh_tool_dexel(DexelDirectionContext* context, const MeshToolDexelFamily* family, int64_t d) {
+  const int32_t n = family->counts[static_cast<size_t>(d)];
+  if (n <= 0) return;
+  const int32_t i = static_cast<int32_t>(d % context->line_count_1);
+  const int32_t j = static_cast<int32_t>(d / context->line_count_1);
+  SweptDexel dexel;
+  if (!begin_swept_dexel(context, i, j, &dexel)) return;
   BoundaryBuffer& list = sweep_working_copy();
   RemovedPieces& pieces = sweep_trial_pieces();
-  for (int64_t d : family->touched) {
-    const int32_t n = family->counts[static_cast<size_t>(d)];
-    if (n <= 0) continue;
-    const int32_t i = static_cast<int32_t>(d % context->line_count_1);
-    const int32_t j = static_cast<int32_t>(d / context->line_count_1);
-    SweptDexel dexel;
-    if (!begin_swept_dexel(context, i, j, &dexel)) continue;
-    const double* v = mesh_tool_dexel_values(family, d);
-    double three[2] = {v[0], n == 3 ? v[2] : v[1]};
-    const double* pairs = n == 3 ? three : v;
-    const int32_t pair_values = n == 3 ? 2 : n;
-    load_dexel_into_buffer(*context->family, d, &list);
-    bool changed = false;
-    double volume = 0.0;
-    for (int32_t k = 0; k + 1 < pair_values && list.count > 0; k += 2) {
-      const double lo = pairs[k], hi = pairs[k + 1];
-      if (list.values[0] > hi) continue;
-      if (lo > list.values[list.count - 1]) break;
-      if (!(lo < hi)) continue;
-      const DexelCut cut{lo, hi, context->pitch, context->grid_d[0], dexel.area, g_new_surface_attributes};
-      pieces.count = 0;
-      pieces.volume = 0.0;
-      if (cut_dexel_list(&list, cut, &pieces) != 1) continue;
-      changed = true;
-      volume += pieces.volume;
-      mark_swept_pieces(*context, i, j, pieces.values, pieces.count);
-    }
-    if (!changed) continue;
-    if (store_dexel(context->family, d, list.values, list.attributes, list.ids, list.count) == 1)
-      context->removed_volume += volume;
+  const double* v = mesh_tool_dexel_values(family, d);
+  double three[2] = {v[0], n == 3 ? v[2] : v[1]};
+  const double* pairs = n == 3 ? three : v;
+  const int32_t pair_values = n == 3 ? 2 : n;
+  load_dexel_into_buffer(*context->family, d, &list);
+  bool changed = false;
+  double volume = 0.0;
+  for (int32_t k = 0; k + 1 < pair_values && list.count > 0; k += 2) {
+    const double lo = pairs[k], hi = pairs[k + 1];
+    if (list.values[0] > hi) continue;
+    if (lo > list.values[list.count - 1]) break;
+    if (!(lo < hi)) continue;
+    const DexelCut cut{lo, hi, context->pitch, context->grid_d[0], dexel.area, g_new_surface_attributes};
+    pieces.count = 0;
+    pieces.volume = 0.0;
+    if (cut_dexel_list(&list, cut, &pieces) != 1) continue;
+    changed = true;
+    volume += pieces.volume;
+    mark_swept_pieces(*context, i, j, pieces.values, pieces.count);
   }
+  if (changed) store_swept_dexel(context->family, d, list, volume);
+}
+
+// Row j of a family's subtraction: its touched dexels (the list is sorted).
+int subtract_mesh_tool_row(DexelDirectionContext* context, int32_t j, const void* shared) {
+  const MeshToolDexelFamily* family = static_cast<const MeshToolDexelFamily*>(shared);
+  const int64_t row_start = static_cast<int64_t>(j) * context->line_count_1;
+  const int64_t row_end = row_start + context->line_count_1;
+  auto d = std::lower_bound(family->touched.begin(), family->touched.end(), row_start);
+  for (; d != family->touched.end() && *d < row_end; ++d) subtract_mesh_tool_dexel(context, family, *d);
+  return 0;
+}
+
+// Adds the rows of `family`'s touched dexels (sorted here) to `sweep`.
+void add_mesh_tool_family(DexelRowSweep* sweep, DexelDirectionContext* context, MeshToolDexelFamily* family) {
+  std::sort(family->touched.begin(), family->touched.end());
+  add_swept_family(sweep, context, family);
+  const int32_t slot = sweep->family_count - 1;
+  sweep->row_low[slot] = 0;
+  sweep->row_high[slot] = -1;
+  if (family->touched.empty() || context->line_count_1 <= 0) return;
+  sweep->row_low[slot] = static_cast<int32_t>(family->touched.front() / context->line_count_1);
+  sweep->row_high[slot] = static_cast<int32_t>(family->touched.back() / context->line_count_1);
+}
+
+}  // namespace
+
+void subtract_mesh_tool_dexels_direction(DexelDirectionContext* context, MeshToolDexelFamily* family) {
+  DexelRowSweep sweep;
+  sweep.sweep_row = subtract_mesh_tool_row;
+  add_mesh_tool_family(&sweep, context, family);
+  sweep_dexel_rows(sweep);
 }
 
 void cut_work_with_mesh_tool(WorkModel* work) {
@@ -205,7 +235,10 @@ void cut_work_with_mesh_tool(WorkModel* work) {
   }
   for (int f = 0; f < 3; f++)
     sort_mesh_tool_dexels(*g_dexel_direction_contexts[f].family, &g_mesh_tool_dexel_buffers.families[f]);
+  DexelRowSweep sweep;
+  sweep.sweep_row = subtract_mesh_tool_row;
   for (int f = 0; f < 3; f++)
-    subtract_mesh_tool_dexels_direction(&g_dexel_direction_contexts[f], &g_mesh_tool_dexel_buffers.families[f]);
+    add_mesh_tool_family(&sweep, &g_dexel_direction_contexts[f], &g_mesh_tool_dexel_buffers.families[f]);
+  sweep_dexel_rows(sweep);
   empty_mesh_tool_buffers();
 }

@@ -57,5 +57,6 @@ void cut_work_with_mesh_tool(WorkModel* work);
 // `context` (dexels that hold both material and crossings): three values
 // cut as one interval from the first to the third, otherwise each pair; the
 // context's removed volume grows and the display blocks of removed pieces
-// are marked. Call with the kernel mutex held. Never fails.
+// are marked. Its rows go to the run's cutting threads (cutting_rows.h).
+// Call with the kernel mutex held. Never fails.
 void subtract_mesh_tool_dexels_direction(DexelDirectionContext* context, MeshToolDexelFamily* family);

@@ -152,6 +152,11 @@ double* mesh_tool_dexel_values(MeshToolDexelFamily* family, int64_t d) {
   return &family->slots[static_cast<size_t>(d * family->capacity)];
 }
 
+const double* mesh_tool_dexel_values(const MeshToolDexelFamily* family, int64_t d) {
+  if (family->counts[static_cast<size_t>(d)] > family->capacity) return family->heap_lists.find(d)->second.data();
+  return &family->slots[static_cast<size_t>(d * family->capacity)];
+}
+
 int append_mesh_tool_dexel_hit(MeshToolDexelFamily* family, int64_t d, double value) {
   int32_t& count = family->counts[static_cast<size_t>(d)];
   if (count < 0) return 0;

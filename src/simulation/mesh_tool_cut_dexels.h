@@ -78,6 +78,8 @@ int append_mesh_tool_dexel_hit(MeshToolDexelFamily* family, int64_t d, double va
 // The values of temporary dexel `d` (its slot or heap list). Count them with
 // family.counts[d].
 double* mesh_tool_dexel_values(MeshToolDexelFamily* family, int64_t d);
+// The same for reading only; safe on several threads at once.
+const double* mesh_tool_dexel_values(const MeshToolDexelFamily* family, int64_t d);
 
 // Appends the crossings of `triangle` (nine doubles, work frame) with the
 // dexels of `context`'s family in the grid-line index ranges

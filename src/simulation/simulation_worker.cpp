@@ -26,6 +26,7 @@
 #include "nc/nc_run_status.h"
 #include "nc/nc_stop_test.h"
 #include "simulation/cut_measures.h"
+#include "simulation/cutting_pool.h"
 #include "simulation/limit_report.h"
 #include "simulation/run_monitor_handshake.h"
 #include "simulation/run_records.h"
@@ -205,12 +206,14 @@ void reset_simulation_worker_state() {
 int simulation_thread_main() {
   SimulationWorkerState& w = g_simulation_worker_state;
   begin_worker_run();
+  start_cutting_pool();
   if (!open_nc_source()) {
     w.nc_source_missing = 1;
   } else {
     run_blocks();
     close_nc_program_source();
   }
+  stop_cutting_pool();
   w.finished = 1;
   signal_run_monitor();
   return 0;

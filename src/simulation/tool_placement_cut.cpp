@@ -179,7 +179,9 @@ void cut_cutting_part(WorkModel* work) {
   if (g_current_tool.shape.code == kShapeStlMesh) {
     if (g_mesh_tool_cutter) g_mesh_tool_cutter(work);
   } else {
-    for (DexelDirectionContext& c : g_dexel_direction_contexts) sweep_dexels_cutting_part(&c);
+    DexelDirectionContext* contexts[3] = {&g_dexel_direction_contexts[kContextX], &g_dexel_direction_contexts[kContextY],
+                                          &g_dexel_direction_contexts[kContextZ]};
+    sweep_cutting_part_of_families(contexts, 3);
   }
   double removed = 0.0;
   for (const DexelDirectionContext& c : g_dexel_direction_contexts) removed = std::max(removed, c.removed_volume);

@@ -43,7 +43,8 @@ struct DexelDirectionContext {
   double removed_volume = 0.0;  // mm^3 removed through this family in the current sweep
 };
 
-// The placement in the work frame.
+// The placement in the work frame. (The height above the tip plane of the
+// dexel being cut is kept by each cutting thread, cutting_rows.h.)
 struct ToolPlacementLandmarks {
   double tip[3] = {};
   double landmark[5][3] = {};  // tip + h a; [0] is each body and holder segment's base while they run
@@ -54,7 +55,6 @@ struct ToolPlacementLandmarks {
   double tip_plane_offset = 0.0;  // -(a.T)
   double axis_length = 0.0;
   double cut_length = 0.0;     // cutting length times |a|
-  double dexel_height = 0.0;   // per dexel: height above the tip plane of its point at coordinate 0
   double axis_length_squared = 0.0;
   double segment_length = 0.0;
   double segment_low_radius = 0.0;

@@ -53,12 +53,18 @@ bool begin_body_surface(const WorkModel& work, const BodySurface& s) {
   return true;
 }
 
+// The contexts in the order X, Y, Z and in the order Z, Y, X.
+DexelDirectionContext* const g_contexts_xyz[3] = {&g_dexel_direction_contexts[kContextX],
+                                                  &g_dexel_direction_contexts[kContextY],
+                                                  &g_dexel_direction_contexts[kContextZ]};
+DexelDirectionContext* const g_contexts_zyx[3] = {&g_dexel_direction_contexts[kContextZ],
+                                                  &g_dexel_direction_contexts[kContextY],
+                                                  &g_dexel_direction_contexts[kContextX]};
+
 // Output form: tests the surface on Z, Y, X; 1 at the first hit.
 int test_body_surface(const WorkModel& work, const BodySurface& s) {
   if (!begin_body_surface(work, s)) return 0;
-  for (int f : {kContextZ, kContextY, kContextX})
-    if (sweep_dexels_tool_body(&g_dexel_direction_contexts[f]) == 1) return 1;
-  return 0;
+  return sweep_tool_body_of_families(g_contexts_zyx, 3);
 }
 
 double largest_removed_volume() {
@@ -75,7 +81,7 @@ void add_to_step_volume(double m) {
 // Cutting form: sweeps the surface on X, Y, Z and books its volume.
 void cut_body_surface(const WorkModel& work, const BodySurface& s) {
   if (!begin_body_surface(work, s)) return;
-  for (DexelDirectionContext& c : g_dexel_direction_contexts) sweep_dexels_tool_body(&c);
+  sweep_tool_body_of_families(g_contexts_xyz, 3);
   double m = largest_removed_volume();
   if (g_check_modes.arbor > kArborCheckCut && m > 0.0 && g_current_tool.length.kind < 10) {
     g_alarm_flags.taper.store(1);
@@ -202,11 +208,10 @@ int sweep_holder_from(const WorkModel& work, double h0, bool output) {
     h += arbor.height[i];
     if (!begin_body_surface(work, s)) continue;
     if (output) {
-      for (DexelDirectionContext& c : g_dexel_direction_contexts)
-        if (sweep_dexels_arbor_steps(&c) == 1) return 1;
+      if (sweep_arbor_steps_of_families(g_contexts_xyz, 3) == 1) return 1;
       continue;
     }
-    for (DexelDirectionContext& c : g_dexel_direction_contexts) sweep_dexels_arbor_steps(&c);
+    sweep_arbor_steps_of_families(g_contexts_xyz, 3);
     double m = largest_removed_volume();
     if (g_check_modes.arbor > kArborCheckCut && m > 0.0) g_alarm_flags.arbor.store(1);
     add_to_step_volume(m);

@@ -2,6 +2,7 @@
 // The only code that knows the slot layout and the heap-block layout.
 #include "work_model/dexel_lists.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -33,24 +34,6 @@ static HeapView heap_view(const HeapBoundaryBlock& block, int32_t n) {
   uint64_t count = static_cast<uint64_t>(n);
   return {reinterpret_cast<double*>(base), reinterpret_cast<int32_t*>(base + 8 * count),
           base + 12 * count};
-}
-
-// Takes a new heap block for n boundaries. Returns its index, or -1.
-static int64_t acquire_heap_block(DexelFamily* family, int32_t n) {
-  HeapBoundaryBlock block;
-  if (!block.allocate(13 * static_cast<uint64_t>(n))) return -1;
-  if (!family->free_heap_blocks.empty()) {
-    int64_t index = family->free_heap_blocks.back();
-    family->free_heap_blocks.pop_back();
-    family->heap_blocks[index] = std::move(block);
-    return index;
-  }
-  try {
-    family->heap_blocks.push_back(std::move(block));
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
-  return static_cast<int64_t>(family->heap_blocks.size()) - 1;
 }
 
 static void release_heap_block(DexelFamily* family, int64_t index) {
@@ -91,29 +74,98 @@ static HeapView dexel_view(const DexelFamily& family, int64_t d, int32_t n) {
   return heap_view(family.heap_blocks[heap_index(family, d)], n);
 }
 
-int store_dexel(DexelFamily* family, int64_t d, const double* values, const uint8_t* attributes,
-                const int32_t* ids, int32_t n) {
+int store_dexel_deferred(DexelFamily* family, int64_t d, const double* values, const uint8_t* attributes,
+                         const int32_t* ids, int32_t n, DeferredHeapStores* pending) {
   if (n > kMaxDexelBoundaries) return kDexelTooManyBoundaries;
   if (n < 0) n = 0;
-  int32_t capacity = family->capacity;
-  int32_t present = family->counts[d];
+  const int32_t capacity = family->capacity;
+  const int32_t present = family->counts[d];
   if (present > capacity && n == present) {
     write_list(heap_view(family->heap_blocks[heap_index(*family, d)], n), values, attributes, ids, n);
     return 1;
   }
+  DeferredHeapStore change;
+  change.dexel = d;
+  change.count = n;
+  if (present > capacity) change.released_block = heap_index(*family, d);
   if (n > capacity) {
-    int64_t index = acquire_heap_block(family, n);
-    if (index < 0) return kDexelHeapFailure;
-    write_list(heap_view(family->heap_blocks[index], n), values, attributes, ids, n);
-    if (present > capacity) release_heap_block(family, heap_index(*family, d));
-    set_heap_index(family, d, index);
-    family->counts[d] = n;
-    return 1;
+    if (!change.block.allocate(13 * static_cast<uint64_t>(n))) return kDexelHeapFailure;
+    write_list(heap_view(change.block, n), values, attributes, ids, n);
   }
-  if (present > capacity) release_heap_block(family, heap_index(*family, d));
+  if (n > capacity || present > capacity) {
+    try {
+      pending->entries.push_back(std::move(change));
+    } catch (const std::bad_alloc&) {
+      return kDexelHeapFailure;
+    }
+  }
+  if (n > capacity) return 1;
   if (n > 0) write_list(inline_view(*family, d), values, attributes, ids, n);
   family->counts[d] = n;
   return 1;
+}
+
+// Enters one deferred change. Returns false when its new list found no room.
+static bool attach_heap_store(DexelFamily* family, DeferredHeapStore* change) {
+  if (change->block) {
+    int64_t index = -1;
+    if (!family->free_heap_blocks.empty()) {
+      index = family->free_heap_blocks.back();
+      family->free_heap_blocks.pop_back();
+      family->heap_blocks[index] = std::move(change->block);
+    } else {
+      try {
+        family->heap_blocks.push_back(std::move(change->block));
+        index = static_cast<int64_t>(family->heap_blocks.size()) - 1;
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+    }
+    set_heap_index(family, change->dexel, index);
+    family->counts[change->dexel] = change->count;
+  }
+  if (change->released_block >= 0) release_heap_block(family, change->released_block);
+  return true;
+}
+
+int32_t attach_deferred_heap_stores(DexelFamily* family, DeferredHeapStores* const* lists, int32_t list_count) {
+  std::vector<DeferredHeapStore*> order;
+  int32_t failures = 0;
+  try {
+    for (int32_t k = 0; k < list_count; k++)
+      for (DeferredHeapStore& change : lists[k]->entries) order.push_back(&change);
+  } catch (const std::bad_alloc&) {
+    order.clear();  // entered list by list below, still in dexel order within each
+  }
+  if (!order.empty()) {
+    std::sort(order.begin(), order.end(),
+              [](const DeferredHeapStore* a, const DeferredHeapStore* b) { return a->dexel < b->dexel; });
+    for (DeferredHeapStore* change : order)
+      if (!attach_heap_store(family, change)) failures++;
+  } else {
+    for (int32_t k = 0; k < list_count; k++)
+      for (DeferredHeapStore& change : lists[k]->entries)
+        if (!attach_heap_store(family, &change)) failures++;
+  }
+  for (int32_t k = 0; k < list_count; k++) lists[k]->entries.clear();
+  return failures;
+}
+
+int store_dexel(DexelFamily* family, int64_t d, const double* values, const uint8_t* attributes,
+                const int32_t* ids, int32_t n) {
+  const int32_t capacity = family->capacity;
+  const int32_t present = family->counts[d];
+  if (n <= capacity && present <= capacity) {
+    if (n < 0) n = 0;
+    if (n > 0) write_list(inline_view(*family, d), values, attributes, ids, n);
+    family->counts[d] = n;
+    return 1;
+  }
+  DeferredHeapStores pending;
+  int result = store_dexel_deferred(family, d, values, attributes, ids, n, &pending);
+  if (result != 1) return result;
+  DeferredHeapStores* lists[1] = {&pending};
+  return attach_deferred_heap_stores(family, lists, 1) == 0 ? 1 : kDexelHeapFailure;
 }
 
 int store_dexel_in_family(WorkModel* model, int family, int32_t a, int32_t b, const BoundaryBuffer& list) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "work_model/dexel_family.h"
 
@@ -33,6 +34,39 @@ int store_dexel(DexelFamily* family, int64_t d, const double* values, const uint
 // `store_dexel` on the current history level of `model`. Family 0 is X (dexel
 // a + b·ny, a the Y line, b the Z line), 1 is Y (a + b·nz, a the Z line, b the
 // X line), 2 is Z (a + b·nx, a the X line, b the Y line). Same results.
+// A heap-list change of one dexel that store_dexel_deferred made ready but
+// did not yet enter in the family's heap tables: the new list in a block of
+// its own (empty when the dexel only gives up its heap block), its count,
+// and the heap block the dexel held before (-1 when none).
+struct DeferredHeapStore {
+  int64_t dexel = 0;
+  int32_t count = 0;
+  int64_t released_block = -1;
+  HeapBoundaryBlock block;
+};
+
+// The heap-list changes one thread collected for one family.
+struct DeferredHeapStores {
+  std::vector<DeferredHeapStore> entries;
+};
+
+// store_dexel for threads that store different dexels of one family at the
+// same time: it never touches the family's heap tables. A list that fits the
+// slots, or a heap list whose length stays, is written at once; a list that
+// needs a new heap block is written into a block of its own and waits in
+// `pending` (the dexel keeps its old list until then), and a heap block that
+// the dexel gives up is released only then. The dexel must not be loaded or
+// stored again before attach_deferred_heap_stores has run.
+// Returns 1, -1 or -2 as store_dexel (the dexel is left as it was).
+int store_dexel_deferred(DexelFamily* family, int64_t d, const double* values, const uint8_t* attributes,
+                         const int32_t* ids, int32_t n, DeferredHeapStores* pending);
+
+// Enters the changes of the `list_count` lists `lists` into `family`, in
+// ascending dexel order whatever list they are in, and empties the lists. Returns how many
+// new lists could not be entered for want of memory (those dexels keep the
+// list they had before the deferred store; 0 when all went in).
+int32_t attach_deferred_heap_stores(DexelFamily* family, DeferredHeapStores* const* lists, int32_t list_count);
+
 int store_dexel_in_family(WorkModel* model, int family, int32_t a, int32_t b, const BoundaryBuffer& list);
 
 // Copies dexel `d`'s whole list out and returns its count (0 copies nothing).

@@ -86,13 +86,12 @@ static int32_t grid_line_below(double value, double origin, double pitch, int32_
   return static_cast<int32_t>(line);
 }
 
-// Marks blocks low[axis] .. high[axis] on all three axes.
-static void mark_block_box(WorkModel* model, const int32_t low[3], const int32_t high[3]) {
-  const DisplayBlockGrid& grid = model->display_blocks;
+// Marks blocks low[axis] .. high[axis] on all three axes in `flags`.
+static void mark_block_box(const WorkModel& model, uint8_t* flags, const int32_t low[3], const int32_t high[3]) {
+  const DisplayBlockGrid& grid = model.display_blocks;
   for (int32_t bz = low[2]; bz <= high[2]; bz++)
     for (int32_t by = low[1]; by <= high[1]; by++)
-      for (int32_t bx = low[0]; bx <= high[0]; bx++)
-        model->changed_blocks[bx + grid.blocks[0] * (by + grid.blocks[1] * bz)] = 1;
+      for (int32_t bx = low[0]; bx <= high[0]; bx++) flags[bx + grid.blocks[0] * (by + grid.blocks[1] * bz)] = 1;
 }
 
 // Fills low[axis] and high[axis] for the dexel axis from the removed pieces.
@@ -107,26 +106,36 @@ static void dexel_axis_block_range(const WorkModel& model, int axis, const doubl
   high[axis] = (*high_lines[axis])[last];
 }
 
+void mark_removed_pieces_blocks(const WorkModel& model, uint8_t* flags, int dexel_axis, const int32_t* low,
+                                const int32_t* high, const double* pieces, int32_t n) {
+  if (n < 2 || dexel_axis < 0 || dexel_axis > 2) return;
+  int32_t box_low[3] = {low[0], low[1], low[2]}, box_high[3] = {high[0], high[1], high[2]};
+  dexel_axis_block_range(model, dexel_axis, pieces, n, box_low, box_high);
+  mark_block_box(model, flags, box_low, box_high);
+}
+
+void merge_changed_display_blocks(WorkModel* model, uint8_t* flags) {
+  const int32_t total = model->display_blocks.block_total;
+  for (int32_t b = 0; b < total; b++) {
+    if (flags[b]) model->changed_blocks[b] = 1;
+    flags[b] = 0;
+  }
+}
+
 void mark_changed_display_blocks_x(WorkModel* model, int32_t low_y, int32_t high_y, int32_t low_z,
                                    int32_t high_z, const double* pieces, int32_t n) {
-  if (n < 2) return;
-  int32_t low[3] = {0, low_y, low_z}, high[3] = {0, high_y, high_z};
-  dexel_axis_block_range(*model, 0, pieces, n, low, high);
-  mark_block_box(model, low, high);
+  const int32_t low[3] = {0, low_y, low_z}, high[3] = {0, high_y, high_z};
+  mark_removed_pieces_blocks(*model, model->changed_blocks.get(), 0, low, high, pieces, n);
 }
 
 void mark_changed_display_blocks_y(WorkModel* model, int32_t low_z, int32_t high_z, int32_t low_x,
                                    int32_t high_x, const double* pieces, int32_t n) {
-  if (n < 2) return;
-  int32_t low[3] = {low_x, 0, low_z}, high[3] = {high_x, 0, high_z};
-  dexel_axis_block_range(*model, 1, pieces, n, low, high);
-  mark_block_box(model, low, high);
+  const int32_t low[3] = {low_x, 0, low_z}, high[3] = {high_x, 0, high_z};
+  mark_removed_pieces_blocks(*model, model->changed_blocks.get(), 1, low, high, pieces, n);
 }
 
 void mark_changed_display_blocks_z(WorkModel* model, int32_t low_x, int32_t high_x, int32_t low_y,
                                    int32_t high_y, const double* pieces, int32_t n) {
-  if (n < 2) return;
-  int32_t low[3] = {low_x, low_y, 0}, high[3] = {high_x, high_y, 0};
-  dexel_axis_block_range(*model, 2, pieces, n, low, high);
-  mark_block_box(model, low, high);
+  const int32_t low[3] = {low_x, low_y, 0}, high[3] = {high_x, high_y, 0};
+  mark_removed_pieces_blocks(*model, model->changed_blocks.get(), 2, low, high, pieces, n);
 }

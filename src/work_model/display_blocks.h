@@ -31,3 +31,15 @@ void mark_changed_display_blocks_y(WorkModel* model, int32_t low_z, int32_t high
                                    int32_t high_x, const double* pieces, int32_t n);
 void mark_changed_display_blocks_z(WorkModel* model, int32_t low_x, int32_t high_x, int32_t low_y,
                                    int32_t high_y, const double* pieces, int32_t n);
+
+// The marking of the three functions above into `flags` (one byte per block,
+// indexed as the model's changed flags) instead of the model's own flags:
+// `low` and `high` hold, by axis number, the block ranges of the dexel's two
+// grid lines (the entry of `dexel_axis` is not read). Lets each cutting
+// thread collect its marks apart. n below 2 marks nothing.
+void mark_removed_pieces_blocks(const WorkModel& model, uint8_t* flags, int dexel_axis, const int32_t* low,
+                                const int32_t* high, const double* pieces, int32_t n);
+
+// Sets the model's changed flag of every block whose byte in `flags` is set,
+// and clears `flags` (the model's block_total bytes). Never fails.
+void merge_changed_display_blocks(WorkModel* model, uint8_t* flags);

@@ -126,3 +126,64 @@ TEST(DexelLists, AttributesAreReadAndWrittenInPlace) {
     expect_dexel_holds(*z, 0, *list);
   }
 }
+
+// Deferred stores of several dexels (as cutting threads make them) leave,
+// once attached, what the same stores one after the other leave; until then
+// a dexel that waits for a new heap list still holds its old list.
+TEST(DexelLists, DeferredStoresAttachedInDexelOrderEqualDirectStores) {
+  ScopedModel direct, deferred;
+  ASSERT_EQ(make_test_model(&direct.model, 4, 4, 4), 1);
+  ASSERT_EQ(make_test_model(&deferred.model, 4, 4, 4), 1);
+  struct Case {
+    int64_t dexel;
+    int32_t before, after;
+  };
+  const Case cases[] = {
+      {1, 6, 12},   // inline to heap
+      {2, 10, 14},  // heap to a longer heap list
+      {3, 12, 4},   // heap to inline
+      {4, 10, 10},  // heap list of the same length, rewritten in place
+      {5, 10, 0},   // heap to empty
+      {6, 4, 6},    // inline to inline
+  };
+  DexelFamily* one = direct.model.y_family;
+  DexelFamily* other = deferred.model.y_family;
+  for (const Case& c : cases) {
+    auto list = ramp(c.before);
+    ASSERT_EQ(store_dexel(one, c.dexel, list->values, list->attributes, list->ids, c.before), 1);
+    ASSERT_EQ(store_dexel(other, c.dexel, list->values, list->attributes, list->ids, c.before), 1);
+  }
+  DeferredHeapStores first_thread, second_thread;
+  for (const Case& c : cases) {
+    auto list = ramp(c.after, 0x21, 50);
+    ASSERT_EQ(store_dexel(one, c.dexel, list->values, list->attributes, list->ids, c.after), 1);
+    DeferredHeapStores* pending = c.dexel % 2 == 0 ? &first_thread : &second_thread;
+    ASSERT_EQ(store_dexel_deferred(other, c.dexel, list->values, list->attributes, list->ids, c.after, pending), 1);
+  }
+  expect_dexel_holds(*other, 1, *ramp(6));  // waits for its heap list
+  expect_dexel_holds(*other, 3, *ramp(4, 0x21, 50));
+  DeferredHeapStores* lists[2] = {&first_thread, &second_thread};
+  EXPECT_EQ(attach_deferred_heap_stores(other, lists, 2), 0);
+  EXPECT_TRUE(first_thread.entries.empty());
+  EXPECT_TRUE(second_thread.entries.empty());
+  for (const Case& c : cases) expect_dexel_holds(*other, c.dexel, *ramp(c.after, 0x21, 50));
+  EXPECT_EQ(measure_heap_lists(*other), measure_heap_lists(*one));
+  EXPECT_EQ(other->heap_blocks.size(), one->heap_blocks.size());
+  EXPECT_EQ(other->free_heap_blocks, one->free_heap_blocks);
+}
+
+TEST(DexelLists, DeferredStoreWithoutMemoryLeavesTheDexelAsItWas) {
+  ScopedModel s;
+  ASSERT_EQ(make_test_model(&s.model, 4, 4, 4), 1);
+  DexelFamily* x = s.model.x_family;
+  auto six = ramp(6);
+  ASSERT_EQ(store_dexel(x, 2, six->values, six->attributes, six->ids, 6), 1);
+  DeferredHeapStores pending;
+  auto twelve = ramp(12);
+  {
+    FailingAllocation no_allocation_allowed(0);
+    EXPECT_EQ(store_dexel_deferred(x, 2, twelve->values, twelve->attributes, twelve->ids, 12, &pending), -1);
+  }
+  EXPECT_TRUE(pending.entries.empty());
+  expect_dexel_holds(*x, 2, *six);
+}
