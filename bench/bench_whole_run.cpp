@@ -1,9 +1,12 @@
 // A whole run of the simulation worker: a 10 mm flat tool mills a 30 x 30 mm
 // pocket 3 mm deep (raster rows 5 mm apart, then the contour) in a
 // 100 x 100 x 10 mm box whose top is at Z0, rapid moves at Z5, at work pitch
-// and move pitch 0.5, 0.25 and 0.1. Reports the time per run and the peak
-// resident memory of the process (which only grows, so the finest pitch is
-// measured last). Target at 0.1: at most 2.5 s and 0.5 GB.
+// and move pitch 0.5, 0.25 and 0.1, the finest on 1, 2, 4 and 8 cutting
+// threads. Reports the time per run, the threads and the peak resident
+// memory of the process (which only grows, so the finest pitch is measured
+// last). Target at 0.1: at most 2.5 s and 0.5 GB on one thread; on a machine
+// of at least 8 cores, 8 threads at least 4 times as fast as one and under
+// 1 s.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>

@@ -127,6 +127,7 @@ namespace {
 
 // What the rows of a body or holder sweep share.
 struct BodySweepPrepared {
+  bool holder;  // holder step `surface`, else body surface `surface`
   bool output;
   bool measure_height;
   NewSurfaceAttributes holder_faces;
@@ -138,32 +139,23 @@ int sweep_body_row(DexelDirectionContext* context, int32_t j, const void* shared
     SweptDexel dexel;
     if (!begin_swept_dexel(context, i, j, &dexel)) continue;
     DexelCrossings c;
-    intersect_body_surface(*context, dexel.line, &c);
+    if (prepared.holder) {
+      intersect_holder_step(*context, context->surface, dexel.line, &c);
+    } else {
+      intersect_body_surface(*context, dexel.line, &c);
+    }
     if (c.count != 2) continue;
-    NewSurfaceAttributes faces = body_faces(context->dexel_axis, c.s[0], c.s[1]);
+    const NewSurfaceAttributes faces =
+        prepared.holder ? prepared.holder_faces : body_faces(context->dexel_axis, c.s[0], c.s[1]);
     if (cut_body_piece(&dexel, c, faces, prepared.output, prepared.measure_height) == 1) return 1;
   }
   return 0;
 }
 
-int sweep_holder_row(DexelDirectionContext* context, int32_t j, const void* shared) {
-  const BodySweepPrepared& prepared = *static_cast<const BodySweepPrepared*>(shared);
-  for (int32_t i = context->range_low_1; i <= context->range_high_1; i++) {
-    SweptDexel dexel;
-    if (!begin_swept_dexel(context, i, j, &dexel)) continue;
-    DexelCrossings c;
-    intersect_holder_step(*context, context->surface, dexel.line, &c);
-    if (c.count != 2) continue;
-    if (cut_body_piece(&dexel, c, prepared.holder_faces, prepared.output, false) == 1) return 1;
-  }
-  return 0;
-}
-
-// Runs `sweep_row` over the usable contexts among the `count` given.
-int sweep_families(DexelRowSweeper sweep_row, const BodySweepPrepared& prepared, DexelDirectionContext* const* contexts,
-                   int32_t count) {
+// Runs the rows of the usable contexts among the `count` given.
+int sweep_families(const BodySweepPrepared& prepared, DexelDirectionContext* const* contexts, int32_t count) {
   DexelRowSweep sweep;
-  sweep.sweep_row = sweep_row;
+  sweep.sweep_row = sweep_body_row;
   for (int32_t k = 0; k < count && k < 3; k++)
     if (contexts[k]->family && contexts[k]->work) add_swept_family(&sweep, contexts[k], &prepared);
   return sweep_dexel_rows(sweep);
@@ -173,17 +165,17 @@ int sweep_families(DexelRowSweeper sweep_row, const BodySweepPrepared& prepared,
 
 int sweep_tool_body_of_families(DexelDirectionContext* const* contexts, int32_t count) {
   const int32_t kind = g_current_tool.length.kind;
-  BodySweepPrepared prepared{g_check_modes.arbor == kArborCheckOutput && kind < 10,
-                             g_check_modes.height > kCheckOff && kind > 10, g_new_surface_attributes};
-  return sweep_families(sweep_body_row, prepared, contexts, count) == 1 && prepared.output ? 1 : 0;
+  const BodySweepPrepared prepared{false, g_check_modes.arbor == kArborCheckOutput && kind < 10,
+                                   g_check_modes.height > kCheckOff && kind > 10, g_new_surface_attributes};
+  return sweep_families(prepared, contexts, count) == 1 && prepared.output ? 1 : 0;
 }
 
 int sweep_arbor_steps_of_families(DexelDirectionContext* const* contexts, int32_t count) {
   if (count < 1) return 0;
   DexelCrossings unused;
   if (!intersect_holder_step(*contexts[0], contexts[0]->surface, DexelLine{0.0, 0.0}, &unused)) return 0;
-  BodySweepPrepared prepared{g_check_modes.arbor == kArborCheckOutput, false, holder_faces()};
-  return sweep_families(sweep_holder_row, prepared, contexts, count) == 1 && prepared.output ? 1 : 0;
+  const BodySweepPrepared prepared{true, g_check_modes.arbor == kArborCheckOutput, false, holder_faces()};
+  return sweep_families(prepared, contexts, count) == 1 && prepared.output ? 1 : 0;
 }
 
 int sweep_dexels_tool_body(DexelDirectionContext* context) {

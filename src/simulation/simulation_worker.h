@@ -47,8 +47,9 @@ void reset_simulation_worker_state();
 // `nc_source_missing` and returns before any block. Then runs block by block
 // until the program's end, an NC error (`ended_by_error`), an abort, or a
 // move whose steps end the run: the stop hold before a block, the tool
-// changes by ATC TYPE, the mode blocks and process_move_steps. Closes the
-// source, sets `finished` and signals the run monitor at its end. Never
+// changes by ATC TYPE, the mode blocks and process_move_steps. The run's
+// pool of cutting threads (cutting_pool.h) runs from after the start until
+// the blocks end. Closes the source, sets `finished` and signals the run monitor at its end. Never
 // calls the user interface: it draws only through the host services and
 // waits on the hand-shake.
 int simulation_thread_main();

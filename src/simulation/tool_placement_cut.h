@@ -76,7 +76,9 @@ extern double g_step_removed_volume;
 
 // Held by every call that reads or writes the records above (placements from
 // the worker and from the user-interface thread, context preparation), so
-// that two threads never touch them at once. Callers of the sweeps outside
+// that two placements never overlap. While a placement holds it, its sweeps
+// hand dexel rows to the run's cutting threads (cutting_rows.h), which only
+// read these records. Callers of the sweeps outside
 // cut_work_at_tool_position must hold it themselves.
 extern std::mutex g_cutting_kernel_mutex;
 

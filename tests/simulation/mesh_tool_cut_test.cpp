@@ -5,6 +5,7 @@
 // buffers made for another grid.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "host/mesh_tool_buffers.h"
 #include "machine/imported_tool_mesh.h"
 #include "machine/positions.h"
+#include "simulation/cutting_pool.h"
 #include "simulation/mesh_tool_cut.h"
 #include "simulation/mesh_tool_cut_dexels.h"
 #include "tool_placement_cut_fixture.h"
@@ -421,3 +423,48 @@ TEST_F(MeshToolCutTest, TheBufferServiceAllocatesForTheCurrentWork) {
 }
 
 }  // namespace
+
+// The subtraction's rows handed to eight cutting threads leave the work,
+// its attributes and ids and the placement's volume as one thread does.
+TEST_F(MeshToolCutTest, EightCuttingThreadsCutWhatOneThreadCuts) {
+  struct Outcome {
+    std::vector<std::vector<double>> dexels[3];
+    std::vector<int32_t> ids[3];
+    double volume = 0.0;
+  };
+  auto cut = [&](int32_t threads) {
+    g_cutting_thread_request = threads;
+    if (threads > 1) {
+      EXPECT_EQ(start_cutting_pool(), threads);
+    }
+    define_mesh_tool(capsule_mesh(5.0, 30.0, 48, 12, 0.0137), 2, 0.5);
+    make_box(-3, -3, 0, 13, 13, 10, 0.5);
+    Outcome outcome;
+    const double spindles[2][3] = {{5.31, 4.77, 36.3}, {7.1, 6.2, 35.1}};
+    for (const double* spindle : spindles) {
+      g_new_surface_attributes.ids[0] = g_new_surface_attributes.ids[1] = static_cast<int32_t>(spindle[0]);
+      place_mesh(spindle, 30.0);
+      outcome.volume += g_step_removed_volume;
+    }
+    stop_cutting_pool();
+    g_cutting_thread_request = 0;
+    std::vector<int32_t> ids(kMaxDexelBoundaries);
+    for (int f = 0; f < 3; f++)
+      for (int32_t b = 0; b < lines(axis_b(f)); b++)
+        for (int32_t a = 0; a < lines(axis_a(f)); a++) {
+          outcome.dexels[f].push_back(dexel_values(f, a, b));
+          const int32_t n = load_dexel_values_ids(*current_family(*work_, f), dexel_index(*work_, f, a, b),
+                                                  nullptr, ids.data());
+          outcome.ids[f].insert(outcome.ids[f].end(), ids.begin(), ids.begin() + n);
+        }
+    return outcome;
+  };
+  const Outcome one = cut(1);
+  const Outcome eight = cut(8);
+  EXPECT_GT(one.volume, 0.0);
+  EXPECT_EQ(std::bit_cast<uint64_t>(one.volume), std::bit_cast<uint64_t>(eight.volume));
+  for (int f = 0; f < 3; f++) {
+    EXPECT_EQ(one.dexels[f], eight.dexels[f]) << f;
+    EXPECT_EQ(one.ids[f], eight.ids[f]) << f;
+  }
+}

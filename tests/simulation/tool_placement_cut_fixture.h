@@ -115,9 +115,12 @@ class CuttingKernelTest : public ToolTest {
   }
 
   std::vector<double> dexel_values(int family, int32_t a, int32_t b) const {
-    std::vector<double> values(kMaxDexelBoundaries);
-    int32_t n = load_dexel_values(*current_family(*work_, family), dexel_index(*work_, family, a, b), values.data());
-    values.resize(n);
+    // Sized to the dexel's count: a whole-list buffer per dexel made the
+    // sanitizer builds crawl.
+    const DexelFamily& dexels = *current_family(*work_, family);
+    const int64_t d = dexel_index(*work_, family, a, b);
+    std::vector<double> values(static_cast<size_t>(std::max(dexel_boundary_count(dexels, d), 0)));
+    load_dexel_values(dexels, d, values.data());
     return values;
   }
 
