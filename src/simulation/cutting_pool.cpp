@@ -50,8 +50,11 @@ CuttingPool g_cutting_pool;
 thread_local bool t_owns_pool = false;
 
 // How long a thread waits busily for the next hand-off before it sleeps:
-// longer than the checks of one step between two placements.
+// longer than the checks of one step between two placements. After the
+// first rounds it yields between looks, so that on a busy machine a waiting
+// thread does not keep a working one from its core.
 constexpr std::chrono::microseconds kSpinTime{200};
+constexpr int kPauseRounds = 256;
 
 void pause_briefly() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -83,7 +86,11 @@ uint64_t wait_for_hand_off(CuttingPool& pool, uint64_t seen) {
     const uint64_t now = pool.generation.load(std::memory_order_acquire);
     if (now != seen || pool.quitting.load(std::memory_order_acquire)) return now;
     if ((round & 63) == 63 && std::chrono::steady_clock::now() > spin_end) break;
-    pause_briefly();
+    if (round < kPauseRounds) {
+      pause_briefly();
+    } else {
+      std::this_thread::yield();
+    }
   }
   std::unique_lock<std::mutex> lock(pool.sleep_mutex);
   pool.wake.wait(lock, [&] {
@@ -172,7 +179,7 @@ int run_cutting_rows(const CuttingRows& rows, int32_t threads) {
   run_rows(pool, 0);
   pool.open.store(0);
   for (int round = 0; pool.active.load() != 0; round++) {
-    if (round < 4096) {
+    if (round < kPauseRounds) {
       pause_briefly();
     } else {
       std::this_thread::yield();

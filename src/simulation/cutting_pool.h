@@ -41,6 +41,9 @@ void stop_cutting_pool();
 // Runs every row of `rows` on the caller and on the pool's threads, handing
 // rows out one at a time in ascending order, and returns once every row
 // begun has ended. With `threads` 1, or on a thread that does not own the
-// pool, the caller runs all rows itself in order. Returns 1 when some row
-// stopped the hand-out, else 0. Call with the cutting kernel's mutex held.
+// pool, the caller runs all rows itself in order. What the caller wrote
+// before the call is seen by every row, and what the rows wrote is seen by
+// the caller after it: values handed over this way need no atomics (the
+// rule is spelled out in cutting_pool.cpp). Returns 1 when some row stopped
+// the hand-out, else 0. Call with the cutting kernel's mutex held.
 int run_cutting_rows(const CuttingRows& rows, int32_t threads);
