@@ -74,8 +74,6 @@ class CuttingThreadsTest : public StepProcessingTest {
  protected:
   void SetUp() override {
     StepProcessingTest::SetUp();
-    saved_machine_ = g_machine_definition;
-    saved_controller_ = g_controller_settings;
     if (const char* value = std::getenv("ZELMOR_CUT_THREADS")) saved_environment_ = value;
     unsetenv("ZELMOR_CUT_THREADS");
     install_simulation_worker_calls(&kRealKinematics);
@@ -86,8 +84,6 @@ class CuttingThreadsTest : public StepProcessingTest {
     install_simulation_worker_calls(nullptr);
     g_cutting_thread_request = 0;
     if (!saved_environment_.empty()) setenv("ZELMOR_CUT_THREADS", saved_environment_.c_str(), 1);
-    g_machine_definition = saved_machine_;
-    g_controller_settings = saved_controller_;
     StepProcessingTest::TearDown();
   }
 
@@ -127,8 +123,8 @@ class CuttingThreadsTest : public StepProcessingTest {
   }
 
   void set_up_machine(bool head) {
-    g_machine_definition = saved_machine_;
-    g_controller_settings = saved_controller_;
+    restore_controller_settings_defaults();
+    reset_machine_definition();
     if (!head) return;
     g_machine_definition.rotary_type = kRotaryHead;
     g_controller_settings.rotary_letters[0] = 'A';
@@ -168,8 +164,6 @@ class CuttingThreadsTest : public StepProcessingTest {
     }
   }
 
-  MachineDefinition saved_machine_;
-  ControllerSettings saved_controller_;
   std::string saved_environment_;
 };
 
