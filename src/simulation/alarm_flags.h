@@ -11,7 +11,10 @@
 
 // Every flag is 0 or 1. The worker writes them during a run and the run
 // monitor reads them after the worker has ended (the manual moves use them
-// while no run is active), hence atomics.
+// while no run is active), hence atomics. The cutting threads raise
+// over_length, bottom and boundary_limit from inside a sweep's rows; they
+// only ever store 1 there, so the flags after the join do not depend on
+// which thread swept which row.
 struct AlarmFlags {
   std::atomic<int32_t> arbor{0};            // the holder removed material (code 2)
   std::atomic<int32_t> taper{0};            // the body above the cutting part removed material (code 5)

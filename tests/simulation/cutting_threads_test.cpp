@@ -18,6 +18,7 @@
 #include "machine/machine_position_update.h"
 #include "machine/positions.h"
 #include "nc/config/controller_settings.h"
+#include "simulation/alarm_catalogue.h"
 #include "simulation/cutting_pool.h"
 #include "simulation/run_monitor.h"
 #include "simulation/simulation_worker_calls.h"
@@ -100,6 +101,7 @@ class CuttingThreadsTest : public StepProcessingTest {
     reset_tool_output_measures();
     define_tool(program.tool);
     make_box(0, 0, -10, 100, 100, 0, 0.5);
+    if (!limit_list_.empty()) store_limit_dexel();
     g_pitch_settings.move_pitch = 0.5;
     g_cutting_thread_request = threads;
     g_step_volumes.clear();
@@ -164,7 +166,20 @@ class CuttingThreadsTest : public StepProcessingTest {
     }
   }
 
+  // The X dexel at Y50 Z-2 (lines 100 and 16 of the box at pitch 0.5).
+  int64_t limit_dexel() const { return dexel_index(g_work_models[0], 0, 100, 16); }
+
+  // Stores `limit_list_` in the limit dexel.
+  void store_limit_dexel() {
+    std::vector<uint8_t> attributes(limit_list_.size(), 0);
+    std::vector<int32_t> ids(limit_list_.size(), 0);
+    ASSERT_EQ(store_dexel(current_family(&g_work_models[0], 0), limit_dexel(), limit_list_.data(), attributes.data(),
+                          ids.data(), static_cast<int32_t>(limit_list_.size())),
+              1);
+  }
+
   std::string saved_environment_;
+  std::vector<double> limit_list_;  // when not empty, the limit dexel's list in every fresh work
 };
 
 // The first family and dexel whose lists differ, or "" when none does.
@@ -217,6 +232,30 @@ TEST_F(CuttingThreadsTest, EightThreadsLeaveWhatOneThreadLeaves) {
     EXPECT_EQ(one.stops, eight.stops) << program.name;
     EXPECT_EQ(one.reports, eight.reports) << program.name;
   }
+}
+
+// A dexel at the boundary limit in the way of a plunge: the cut that would
+// split it raises the boundary-limit alarm on whichever thread sweeps it, and
+// the run ends at the same step with the same work as on one thread.
+TEST_F(CuttingThreadsTest, TheBoundaryLimitAlarmComesOutAsWithOneThread) {
+  for (int32_t k = 0; k < kMaxDexelBoundaries - 2; k++) limit_list_.push_back(k * (3.9 / kMaxDexelBoundaries));
+  limit_list_.push_back(20.0);
+  limit_list_.push_back(100.0);
+  const Program plunge = {"plunge", "FLAT 10, 20 LENGTH 50", false, kCheckOff, kCheckOff,
+                          "G90 G00 X40. Y50. Z5.\nG01 Z-3. F1000.\nX60.\nM30\n", kAlarmDexelBoundaryLimit, 0};
+  const RunOutcome one = run_with_threads(plunge, 1);
+  const RunOutcome eight = run_with_threads(plunge, 8);
+  EXPECT_EQ(one.alarm, kAlarmDexelBoundaryLimit);
+  EXPECT_EQ(eight.alarm, kAlarmDexelBoundaryLimit);
+  EXPECT_GE(one.cutting_moves, 1);
+  std::vector<double> values(kMaxDexelBoundaries);
+  EXPECT_EQ(load_dexel_values(*current_family(&g_work_models[0], 0), limit_dexel(), values.data()),
+            kMaxDexelBoundaries);
+  EXPECT_EQ(values[kMaxDexelBoundaries - 2], 20.0);
+  EXPECT_EQ(first_difference(one, eight), "");
+  EXPECT_EQ(one.changed_blocks, eight.changed_blocks);
+  EXPECT_EQ(one.step_volumes, eight.step_volumes);
+  EXPECT_EQ(one.reports, eight.reports);
 }
 
 }  // namespace
