@@ -96,12 +96,14 @@ class RunReportsTest : public ::testing::Test {
 
   void TearDown() override {
     close_simulation_output_files();
+    // A radius-offset alarm written here would hold the next run's worker
+    // for a frame after its block.
+    g_radius_offset_alarm_flag = 0;
     install_run_shell_services(nullptr);
     reset_run_watch_flags();
     clear_logged_alarm_kinds();
     clear_alarm_stop_kind();
     reset_alarm_flags();
-    g_radius_offset_alarm_flag = 0;
     reset_check_modes_to_defaults();
     g_define_settings = DefineSettings{};
     restore_controller_settings_defaults();
