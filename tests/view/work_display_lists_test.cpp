@@ -1,0 +1,119 @@
+// The work's block lists: the triangles they issue close the work's volume
+// (checked by admesh and a double-precision sum), blocks inside an uncut box
+// draw nothing, and history levels keep their own list numbers.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include "view_test_support.h"
+#include "work_model/work_history.h"
+
+namespace {
+
+class WorkDisplayLists : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test_gl_context()) GTEST_SKIP() << "no offscreen OpenGL context";
+    g_view_state.scale_divisor = 1.0;  // display units = millimetres
+  }
+  ViewStateGuard view_guard;
+  ScopedModel work;
+  WorkDisplayListIds ids;
+};
+
+TEST_F(WorkDisplayLists, AnUncutBoxIsClosedWithTheBoxVolume) {
+  // 12 x 8 x 6 mm at pitch 0.5: 25 x 17 x 13 lines, several blocks per axis.
+  ASSERT_EQ(make_surface_test_model(&work.model, 25, 17, 13, 0.5), 1);
+  ASSERT_EQ(write_box_dexels(&work.model, {{0, 0, 0}, {12, 8, 6}}, {}), 1);
+  ASSERT_GT(assign_work_display_list_ids(work.model, 0, &ids), 1);
+  std::vector<double> t = record_block_triangles(&work.model, &ids);
+  SoupStats stats = soup_stats(t);
+  EXPECT_EQ(stats.open_edges, 0);
+  EXPECT_NEAR(stats.volume, 12.0 * 8 * 6, 1e-6 * 576);
+  // Blocks inside draw nothing and make no list; blocks on the surface do.
+  const DisplayBlockGrid& grid = work.model.display_blocks;
+  int inside = 0, outside = 0;
+  for (int32_t bz = 0; bz < grid.blocks[2]; bz++)
+    for (int32_t by = 0; by < grid.blocks[1]; by++)
+      for (int32_t bx = 0; bx < grid.blocks[0]; bx++) {
+        int32_t b = bx + grid.blocks[0] * (by + grid.blocks[1] * bz);
+        bool on_surface = bx == 0 || by == 0 || bz == 0 || bx == grid.blocks[0] - 1 || by == grid.blocks[1] - 1 ||
+                          bz == grid.blocks[2] - 1;
+        int32_t state = work.model.block_states[static_cast<uint64_t>(b)];
+        if (on_surface) {
+          outside++;
+          EXPECT_GT(state, 0) << b;
+          EXPECT_TRUE(glIsList(static_cast<GLuint>(ids.ids[static_cast<size_t>(b)]))) << b;
+        } else {
+          inside++;
+          EXPECT_EQ(state, 0) << b;
+        }
+      }
+  EXPECT_GT(inside, 0);
+  EXPECT_GT(outside, 0);
+  if (std::system("command -v admesh > /dev/null 2>&1") != 0) GTEST_SKIP() << "admesh is not on PATH";
+  std::string path = view_artefact_path("uncut_box_blocks.stl");
+  ASSERT_TRUE(write_soup_stl(path, t));
+  std::string report = admesh_report(path);
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(admesh_open_facets(report), 0) << report;
+  EXPECT_EQ(admesh_value(report, "Number of parts"), 1) << report;
+  EXPECT_NEAR(admesh_value(report, "Volume"), 576.0, 1e-6 * 576) << report;
+}
+
+TEST_F(WorkDisplayLists, AFlatEndSlotLeavesTheBoxLessTheSlot) {
+  ASSERT_EQ(make_surface_test_model(&work.model, 25, 17, 13, 0.5), 1);
+  ASSERT_EQ(write_box_dexels(&work.model, {{0, 0, 0}, {12, 8, 6}}, {}), 1);
+  // A straight flat-end slot 2 mm wide and 1.5 mm deep along X through the top.
+  ASSERT_EQ(cut_pocket(&work.model, {{-1, 3, 4.5}, {13, 5, 7}}, 0x30), 1);
+  ASSERT_GT(assign_work_display_list_ids(work.model, 0, &ids), 1);
+  std::vector<double> t = record_block_triangles(&work.model, &ids);
+  double expected = 576.0 - 12.0 * 2 * 1.5;
+  // The same work through the STL export's triangles, for its tolerance.
+  SurfaceTriangleArrays arrays;
+  SurfaceExportRequest request;
+  request.arrays = &arrays;
+  ASSERT_EQ(export_work_triangles(work.model, &request), 1);
+  std::vector<double> exported;
+  for (const SurfaceTriangle& e : arrays.triangles)
+    for (const auto& vertex : e.vertices) exported.insert(exported.end(), vertex, vertex + 3);
+  double export_error = std::abs(soup_stats(exported).volume - expected);
+  // The view draws what the export writes: the same error, and a little more.
+  double tolerance = export_error * 1.01 + 1e-6 * expected;
+  std::printf("slot: export volume error %.6f\n", export_error);
+  EXPECT_NEAR(soup_stats(t).volume, expected, tolerance);
+  if (std::system("command -v admesh > /dev/null 2>&1") != 0) GTEST_SKIP() << "admesh is not on PATH";
+  std::string path = view_artefact_path("slot_blocks.stl");
+  ASSERT_TRUE(write_soup_stl(path, t));
+  // The block lists are not welded (a large rectangle meets the cell
+  // triangles beside it at T-junctions), so admesh only reads the volume.
+  std::string report = admesh_report(path, "-e");
+  ASSERT_FALSE(report.empty());
+  std::printf("slot: %zu triangles, admesh volume %.6f, expected %.6f\n", t.size() / 9,
+              admesh_value(report, "Volume"), expected);
+  // admesh sums the volume in single precision.
+  EXPECT_NEAR(admesh_value(report, "Volume"), expected, std::max(tolerance, 1e-5 * expected)) << report;
+}
+
+TEST_F(WorkDisplayLists, ABackedUpLevelKeepsItsListsWhenTheNewLevelIsCut) {
+  ASSERT_EQ(make_test_model(&work.model, 13, 9, 7, 1.0, 2), 1);
+  ASSERT_EQ(write_box_dexels(&work.model, {{0, 0, 0}, {12, 8, 6}}, {}), 1);
+  ASSERT_EQ(assign_work_display_list_ids(work.model, 0, &ids), work.model.display_blocks.block_total);
+  record_block_triangles(&work.model, &ids);
+  std::vector<int32_t> first_row(ids.ids.begin(), ids.ids.begin() + kBlockStatesPerLevel);
+  ASSERT_EQ(push_work_history(&work.model), 1);
+  copy_previous_display_list_row(work.model, &ids);
+  int32_t level = work.model.current_level;
+  ASSERT_EQ(level, 1);
+  for (int32_t b = 0; b < work.model.display_blocks.block_total; b++)
+    EXPECT_EQ(ids.ids[kBlockStatesPerLevel + static_cast<size_t>(b)], first_row[static_cast<size_t>(b)]);
+  // Rebuilding block 0 at the new level takes a number level 0 does not hold.
+  work.model.changed_blocks[0] = 1;
+  ASSERT_EQ(rebuild_dirty_work_block_lists(&work.model, &ids, kWorkDrawFilled), 1);
+  EXPECT_NE(ids.ids[kBlockStatesPerLevel], first_row[0]);
+  EXPECT_EQ(ids.ids[kBlockStatesPerLevel], first_row[0] + 1000);
+  EXPECT_TRUE(glIsList(static_cast<GLuint>(first_row[0])));
+  EXPECT_EQ(ids.ids[0], first_row[0]);
+}
+
+}  // namespace
