@@ -19,6 +19,8 @@ struct ViewState {
   double field_of_view = 30.0;      // vertical, degrees, fixed
   double half_fov_tan = 0;          // tan(fov / 2), set by set_view_projection
   int32_t width = 1, height = 1;    // view size in pixels
+  int32_t fixed_table = 0;          // the [ key: the table stays, the head moves
+  int32_t fixed_rotary_table = 0;   // the ] key: the rotary tables show unturned
 };
 
 extern ViewState g_view_state;

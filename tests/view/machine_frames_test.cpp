@@ -14,6 +14,7 @@
 #include "machine/machine_part_models.h"
 #include "machine/positions.h"
 #include "machine/tool_solid_mesh.h"
+#include "view/coordinate_frames.h"
 #include "view/machine_display_lists.h"
 #include "view/render_scene.h"
 #include "view/view_images.h"
@@ -60,6 +61,7 @@ class MachineFrames : public ::testing::Test {
     g_display_switches.tool = kShownOpaque;
     g_display_switches.work = kShownOpaque;
     install_machine_list_builders();
+    install_frame_list_builders();
     make_test_tool();
   }
   void TearDown() override {
@@ -117,6 +119,7 @@ TEST_F(MachineFrames, TableMixAndHeadMachinesRenderAWholeFrame) {
     v = ViewState{};
     v.azimuth = 315;
     v.elevation = 60;
+    update_view_angle_sines();
     v.zoom = 1.0;
     v.width = kTestViewWidth;
     v.height = kTestViewHeight;
@@ -133,6 +136,7 @@ TEST_F(MachineFrames, TableMixAndHeadMachinesRenderAWholeFrame) {
     std::string path = view_artefact_path(c.name);
     EXPECT_EQ(write_png_image(path.c_str(), pixels.data(), g_view_capture_buffer.stride, v.width, v.height), 1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
+    EXPECT_TRUE(glIsList(scene_list_number(kListAxisIndicator))) << c.name;
   }
   set_view_capture_size(0, 0);
   glLoadIdentity();
