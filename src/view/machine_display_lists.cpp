@@ -49,6 +49,18 @@ bool draw_named_file(const std::string& name, const double* offset) {
   return true;
 }
 
+// A list of `count` model files, each with its offset; with no file the list
+// is deleted and left empty.
+void build_file_list(int list, int entry, const std::string* files, int32_t count, const double* const* offsets) {
+  take_scene_display_list_mark(list);
+  uint32_t number = scene_list_number(list);
+  if (glIsList(number)) glDeleteLists(number, 1);
+  if (count <= 0) return;
+  open_list(list, entry);
+  for (int32_t i = 0; i < count; i++) draw_named_file(files[i], offsets[i]);
+  glEndList();
+}
+
 // The radius of the tool solid's top ring (0 without a tool).
 double top_ring_radius() {
   const ToolSolidMesh& t = g_tool_solid_mesh;
@@ -187,13 +199,9 @@ void draw_solid_cylinder(const double* base, double radius, int axis, double len
 
 void build_basic_model_stl_list() {
   const MachinePartModels& parts = g_machine_part_models;
-  take_scene_display_list_mark(kListBasicModelStl);
-  uint32_t number = scene_list_number(kListBasicModelStl);
-  if (glIsList(number)) glDeleteLists(number, 1);
-  if (parts.basic_model_count == 0) return;
-  open_list(kListBasicModelStl, kColourBasic);
-  for (int32_t i = 0; i < parts.basic_model_count; i++) draw_named_file(parts.basic_model_files[i], parts.basic_model_offset);
-  glEndList();
+  const double* offsets[kMaxBasicModels];
+  for (const double*& offset : offsets) offset = parts.basic_model_offset;
+  build_file_list(kListBasicModelStl, kColourBasic, parts.basic_model_files, parts.basic_model_count, offsets);
 }
 
 void build_head_slide_lists() {
@@ -277,13 +285,9 @@ void build_second_table_list() {
 
 void build_vice_list() {
   const MachinePartModels& parts = g_machine_part_models;
-  take_scene_display_list_mark(kListVice);
-  uint32_t number = scene_list_number(kListVice);
-  if (glIsList(number)) glDeleteLists(number, 1);
-  if (parts.vice_model_count == 0) return;
-  open_list(kListVice, kColourVice);
-  for (int32_t i = 0; i < parts.vice_model_count; i++) draw_named_file(parts.vice_model_files[i], parts.vice_model_offsets[i]);
-  glEndList();
+  const double* offsets[kMaxVices];
+  for (int i = 0; i < kMaxVices; i++) offsets[i] = parts.vice_model_offsets[i];
+  build_file_list(kListVice, kColourVice, parts.vice_model_files, parts.vice_model_count, offsets);
 }
 
 void build_tool_list() {

@@ -123,12 +123,8 @@ TEST_F(MachineFrames, TableMixAndHeadMachinesRenderAWholeFrame) {
     v.zoom = 1.0;
     v.width = kTestViewWidth;
     v.height = kTestViewHeight;
-    set_view_projection();
-    render_scene(&work.model, &ids);
-    glFinish();
-    set_view_capture_size(v.width, v.height);
     std::vector<uint8_t> pixels;
-    ASSERT_EQ(read_frame_buffer(GL_RGB, &pixels), 1);
+    ASSERT_TRUE(render_and_read(&work.model, &ids, &pixels));
     // Something besides the background is drawn.
     int64_t drawn = 0;
     for (size_t i = 0; i + 2 < pixels.size(); i += 3) drawn += pixels[i] != 0 || pixels[i + 1] != 0 || pixels[i + 2] != 0;

@@ -58,12 +58,8 @@ TEST(RenderScene, AnUncutBoxInTheXyViewCoversItsAnalyticProjection) {
   v.rotation_centre[2] = 3.0 / 20;
   v.width = kTestViewWidth;
   v.height = kTestViewHeight;
-  set_view_projection();
-  render_scene(&work.model, &ids);
-  glFinish();
-  set_view_capture_size(v.width, v.height);
   std::vector<uint8_t> pixels;
-  ASSERT_EQ(read_frame_buffer(GL_RGB, &pixels), 1);
+  ASSERT_TRUE(render_and_read(&work.model, &ids, &pixels));
   // Analytic: eye x = zoom × (x - cx), NDC x = eye x / aspect, pixel edges.
   double aspect = static_cast<double>(v.width) / v.height;
   auto pixel_x = [&](double mm) { return ((v.zoom * (mm - 6.0) / 20 / aspect) + 1) / 2 * v.width; };

@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "gl_fixture.h"
+#include "view/render_scene.h"
+#include "view/view_images.h"
 #include "view/view_state.h"
+#include "view/view_transform.h"
 #include "view/work_display_lists.h"
 #include "view/work_scene.h"
 #include "work_files/surface_test_support.h"
@@ -90,6 +93,16 @@ inline double admesh_open_facets(const std::string& report) {
                             "Facets with 3 disconnected edges"})
     open += admesh_value(report, label);
   return open;
+}
+
+// Draws one frame of `work` at the view state's size and reads it back
+// (GL_RGB, bottom row first, rows padded to the capture stride).
+inline bool render_and_read(WorkModel* work, WorkDisplayListIds* ids, std::vector<uint8_t>* pixels) {
+  set_view_projection();
+  render_scene(work, ids);
+  glFinish();
+  set_view_capture_size(g_view_state.width, g_view_state.height);
+  return read_frame_buffer(GL_RGB, pixels) == 1;
 }
 
 // Keeps the view state for one test.
