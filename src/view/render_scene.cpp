@@ -66,7 +66,7 @@ void rotate_about(const double* centre, double angle, const double* axis) {
 void draw_tables(const double* position) {
   const MachineDefinition& m = g_machine_definition;
   bool shown = g_display_switches.machine > 0;
-  double sign1 = rotary_direction_sign(1), sign2 = rotary_direction_sign(2);
+  double sign1 = rotary_direction_sign(0), sign2 = rotary_direction_sign(1);
   if (m.rotary_type == kRotaryTable) {
     rotate_about(m.table_position, -(sign1 * position[3]), m.rotary1_vector);
     if (shown) call(kListTable1);
@@ -87,7 +87,7 @@ void draw_heads(const double* position) {
   bool shown = g_display_switches.machine > 0;
   glTranslated(o.head[0], o.head[1], o.head[2]);
   if (shown) call(kListHeadBase);
-  double sign1 = rotary_direction_sign(1), sign2 = rotary_direction_sign(2);
+  double sign1 = rotary_direction_sign(0), sign2 = rotary_direction_sign(1);
   if (m.rotary_type == kRotaryHead) {
     glRotated(sign1 * position[3], m.rotary1_vector[0], m.rotary1_vector[1], m.rotary1_vector[2]);
     if (shown) call(kListHead1);
