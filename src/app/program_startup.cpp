@@ -37,7 +37,7 @@ namespace {
 void show_status_text(const char* text) { set_status_part(0, text != nullptr ? text : ""); }
 
 // Status texts go to part 0; messages keep their default (standard error)
-// until the dialogs exist.
+// until the window installs its message boxes.
 const MessageServices kMessageServices = {show_status_text, nullptr};
 const ShellStatusServices kStatusServices = {update_status_bar_parts, refresh_menu_checks};
 const RunShellServices kRunServices = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -16,6 +16,8 @@ const MessageServices* installed() {
   return g_installed_message_services.load(std::memory_order_acquire);
 }
 
+}  // namespace
+
 // One write of the whole line, so that lines of two threads do not mix.
 void write_message_line_to_stderr(const char* text, const char* caption) {
   try {
@@ -32,8 +34,6 @@ void write_message_line_to_stderr(const char* text, const char* caption) {
   }
   std::fflush(stderr);
 }
-
-}  // namespace
 
 void install_message_services(const MessageServices* services) {
   g_installed_message_services.store(services, std::memory_order_release);

@@ -25,3 +25,8 @@ void set_status_text(const char* text);
 // (UTF-8, passed through; null counts as empty). Default: writes the line
 // "caption: text" to standard error. Never fails.
 void show_message(const char* text, const char* caption);
+
+// The default of show_message: writes the line "caption: text" to standard
+// error in one write (null counts as empty). For a shell's service that
+// cannot show its box. Never fails.
+void write_message_line_to_stderr(const char* text, const char* caption);

@@ -15,6 +15,7 @@
 #include "app/menu_states.h"
 #include "app/program_startup.h"
 #include "app/qt/main_window.h"
+#include "app/qt/message_boxes.h"
 #include "app/settings_write_back.h"
 #include "app/shell_view.h"
 #include "app/window_texts.h"
@@ -91,11 +92,13 @@ int main(int argc, char** argv) {
   {
     MainWindow window;
     install_main_window(&window);
+    install_message_boxes(&window);
     install_termination_signals();
     place_window(&window);
     if (g_startup_request.minimised) window.showMinimized();
     else window.show();
     loop_code = application.exec();
+    release_message_boxes();
     MainWindowPlacement placement = placement_of(window);
     write_ini_settings_at_exit(&placement);
     install_main_window(nullptr);

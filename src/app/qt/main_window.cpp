@@ -2,6 +2,7 @@
 #include "app/qt/main_window.h"
 
 #include "app/qt/cursor_images.h"
+#include "app/qt/message_boxes.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -166,7 +167,9 @@ void MainWindow::refresh_cursor() { view_->setCursor(cursor_for(published_cursor
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // A run still going is aborted and its worker joined before the window
-  // goes and the tables are freed.
+  // goes and the tables are freed; a worker waiting for a box is let go
+  // first, since this thread will not show it any more.
+  release_message_boxes();
   end_run_before_exit();
   event->accept();
 }

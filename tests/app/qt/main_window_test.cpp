@@ -15,16 +15,9 @@
 #include "app/qt/main_window.h"
 #include "app/shell_view.h"
 #include "host/settings_values.h"
+#include "qt_test_application.h"
 
 namespace {
-
-QApplication* application() {
-  static int argc = 1;
-  static char name[] = "app_qt_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return app;
-}
 
 class MainWindowTest : public ::testing::Test {
  protected:
