@@ -164,7 +164,7 @@ int32_t fan_colour(uint8_t a0, uint8_t ak, uint8_t ak1) {
   return kColourWork;
 }
 
-bool fan_loop(void* context, const FaceSegmentLoop& loop_in) {
+bool fan_loop(void* context, FaceSegmentLoop& loop_in) {
   WorkBlockDrawing* d = static_cast<LoopFan*>(context)->drawing;
   FaceSegmentLoop loop = loop_in;
   for (int32_t k = 0; k < loop.count; k++) to_display(loop.points[k]);

@@ -1,7 +1,7 @@
 // The chaining of one cell's face segments into closed loops: the loops of
-// each face first, then the loop of the surface inside the cell. The view's
-// work display lists fan these loops into triangles; the chaining is the same
-// as the STL export's. Keeps no state.
+// each face first, then the loop of the surface inside the cell. The STL
+// export and the view's work display lists fan these loops into triangles.
+// Keeps no state.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,9 @@ struct FaceSegmentLoop {
   uint8_t attributes[kMaxCellFaceSegments + 2];
 };
 
-// Called once per loop of 3 or more points; returns false to stop the chaining.
-using FaceSegmentLoopSink = bool (*)(void* context, const FaceSegmentLoop& loop);
+// Called once per loop of 3 or more points, which it may change (the loop is
+// built anew for the next one); returns false to stop the chaining.
+using FaceSegmentLoopSink = bool (*)(void* context, FaceSegmentLoop& loop);
 
 // Chains `segments` into loops: for faces 0 to 5 with more than 2 usable
 // segments the loops of that face, then the cell loop (across segments and
