@@ -28,6 +28,7 @@
 #include "nc/config/nc_program_store.h"
 #include "host/machine_reader_services.h"
 #include "simulation/run_monitor.h"
+#include "view/view_navigation.h"
 #include "work_model/work_model.h"
 
 int g_exit_code_override = 0;
@@ -59,6 +60,7 @@ int run_startup_before_window(const std::vector<std::string>& arguments) {
   install_shell_status_services(&kStatusServices);
   install_run_shell_services(&kRunServices);
   install_message_services(&kMessageServices);
+  install_view_navigation_services();
   if (build_main_menu(&g_main_menu) < 0) return kExitMissingInput;
   g_work_models[0].nx = 0;
   g_file_names.basic_model.clear();
@@ -79,6 +81,7 @@ int run_startup_before_window(const std::vector<std::string>& arguments) {
   tools = read_tool_table();
   if (tools == -1 && result == kExitSuccess) result = definition_missing(g_file_names.tool_table);
   load_cursors_and_pens();
+  compute_view_rotation_centre();
   check_desktop_composition();
   return result;
 }

@@ -26,8 +26,9 @@ struct ViewState {
 extern ViewState g_view_state;
 
 // Recomputes the cosines and sines of the two view angles, exact (0, 1, -1)
-// at every multiple of 90 degrees. Never fails.
-void update_view_angle_sines();
+// at every multiple of 90 degrees. Never fails. (The settings reader reaches
+// it as update_view_angle_sines of host/settings_reader_services.h.)
+void compute_view_angle_sines();
 
 // Restores `g_view_state` to its start values (angles from the view
 // settings) with the sines updated. Never fails.

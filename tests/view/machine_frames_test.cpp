@@ -119,7 +119,7 @@ TEST_F(MachineFrames, TableMixAndHeadMachinesRenderAWholeFrame) {
     v = ViewState{};
     v.azimuth = 315;
     v.elevation = 60;
-    update_view_angle_sines();
+    compute_view_angle_sines();
     v.zoom = 1.0;
     v.width = kTestViewWidth;
     v.height = kTestViewHeight;
