@@ -1,0 +1,117 @@
+// The template dialog on Qt widgets (see template_dialog.h): the controls in
+// the template's order, a label and its edit field on one row, OK and
+// Cancel at the bottom.
+#include "ui/qt/template_dialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/number_fields.h"
+
+namespace {
+
+QString text_of(const DialogControl& c) { return QString::fromStdString(c.text); }
+
+QWidget* make_widget(const DialogControl& c, QWidget* parent) {
+  switch (c.kind) {
+    case kControlGroup: return new QGroupBox(text_of(c), parent);
+    case kControlButton: return new QPushButton(text_of(c), parent);
+    case kControlRadio: {
+      auto* radio = new QRadioButton(text_of(c), parent);
+      radio->setAutoExclusive(false);  // the model keeps one per group
+      return radio;
+    }
+    case kControlCheckBox: return new QCheckBox(text_of(c), parent);
+    case kControlEdit: {
+      auto* edit = new QLineEdit(text_of(c), parent);
+      edit->setMaxLength(kNumberFieldBufferSize - 1);
+      return edit;
+    }
+    default: return new QLabel(text_of(c), parent);
+  }
+}
+
+}  // namespace
+
+TemplateDialog::TemplateDialog(DialogLogic* logic, QWidget* owner) : QDialog(owner), logic_(logic) {
+  open_dialog_logic(logic_, &model_);
+  setObjectName(QString::number(model_.template_id));
+  if (logic_->top_most()) setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  build_widgets();
+  refresh_widgets();
+}
+
+void TemplateDialog::build_widgets() {
+  auto* grid = new QGridLayout(this);
+  auto* buttons = new QHBoxLayout();
+  int row = 0;
+  bool row_has_label = false;
+  for (const DialogControl& c : model_.controls) {
+    QWidget* w = make_widget(c, this);
+    w->setObjectName(QString::number(c.id));
+    widgets_.push_back(w);
+    int32_t id = c.id;
+    if (c.id == kDialogOk || c.id == kDialogCancel) {
+      buttons->addWidget(w);
+    } else if (c.kind == kControlEdit && row_has_label) {
+      grid->addWidget(w, row - 1, 1);
+      row_has_label = false;
+    } else {
+      grid->addWidget(w, row++, 0, 1, c.kind == kControlStatic ? 1 : 2);
+      row_has_label = c.kind == kControlStatic;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      connect(button, &QAbstractButton::clicked, this, [this, id] { control_clicked(id); });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+        set_control_text(&model_, id, text.toStdString());
+      });
+    }
+  }
+  grid->addLayout(buttons, row, 0, 1, 2);
+}
+
+void TemplateDialog::refresh_widgets() {
+  setWindowTitle(QString::fromStdString(model_.caption));
+  for (size_t i = 0; i < widgets_.size(); ++i) {
+    const DialogControl& c = model_.controls[i];
+    QWidget* w = widgets_[i];
+    QSignalBlocker block(w);
+    w->setEnabled(c.enabled != 0);
+    w->setVisible(c.visible != 0);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      if (edit->text() != text_of(c)) edit->setText(text_of(c));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      button->setText(text_of(c));
+      if (button->isCheckable()) button->setChecked(c.checked != 0);
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+      group->setTitle(text_of(c));
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+      label->setText(text_of(c));
+    }
+  }
+}
+
+void TemplateDialog::control_clicked(int32_t id) {
+  int32_t result = click_dialog_control(logic_, &model_, id);
+  if (result == 1) {
+    accept();
+    return;
+  }
+  if (result == 0) {
+    reject();
+    return;
+  }
+  refresh_widgets();
+}
+
+int32_t run_template_dialog(DialogLogic* logic, QWidget* owner) {
+  TemplateDialog dialog(logic, owner);
+  return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}

@@ -1,0 +1,39 @@
+// The Qt face of every template dialog: a QDialog whose widgets mirror a
+// DialogModel (object names are the control ids), whose clicks go to the
+// dialog's logic and whose OK and Cancel end it as the logic says. One
+// instance per opening, on the user-interface thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QDialog>
+
+#include "ui/dialog_logic.h"
+
+class QWidget;
+
+class TemplateDialog : public QDialog {
+ public:
+  // Opens `logic` (template, texts, working copies) into this dialog's
+  // model and builds its widgets. `logic` must outlive the dialog.
+  TemplateDialog(DialogLogic* logic, QWidget* owner);
+
+  const DialogModel& model() const { return model_; }
+
+  // Shows the model's texts, check and enabled states in the widgets.
+  void refresh_widgets();
+
+ private:
+  void build_widgets();
+  void control_clicked(int32_t id);
+
+  DialogLogic* logic_;
+  DialogModel model_;
+  std::vector<QWidget*> widgets_;  // one per control of model_, same order
+};
+
+// Runs the modal dialog of `logic` owned by `owner` (the main window or the
+// opening dialog; nullptr for none). Returns 1 for OK, 0 for Cancel or the
+// close box.
+int32_t run_template_dialog(DialogLogic* logic, QWidget* owner);
