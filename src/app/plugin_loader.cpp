@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "app/plugin_tables.h"
+#include "host/reader_plugin.h"
 #include "host/run_log.h"
+#include "host/settings_reader_services.h"
 
 namespace {
 
@@ -113,6 +115,21 @@ void ask_suffix_and_colours(int family, PluginSlot* slot) {
   }
 }
 
+// The editor plug-in's EXECPROGRAM and EXECOPTION, handed to the settings
+// reader while the plug-in is loaded.
+EditorPluginSettingEntries g_editor_setting_entries;
+
+void install_editor_setting_entries() {
+  const PluginSlot& editor = plugin_slot(kPluginEditor);
+  if (!editor.library) {
+    install_editor_plugin_setting_entries(nullptr);
+    return;
+  }
+  g_editor_setting_entries.exec_program = plugin_entry<ZmEditorTextEntry>(editor, kEditorExecProgram);
+  g_editor_setting_entries.exec_option = plugin_entry<ZmEditorTextEntry>(editor, kEditorExecOption);
+  install_editor_plugin_setting_entries(&g_editor_setting_entries);
+}
+
 }  // namespace
 
 int load_plugins(const std::string& folder) {
@@ -123,6 +140,7 @@ int load_plugins(const std::string& folder) {
     PluginFamily& f = plugin_family(family);
     for (int s = 0; s < f.count; s++) ask_suffix_and_colours(family, &f.slots[s]);
   }
+  install_editor_setting_entries();
   return kept;
 }
 
@@ -134,6 +152,8 @@ void unload_plugin_slot(PluginSlot* slot) {
 }
 
 void unload_plugins() {
+  install_reader_plugin(kBuiltInNcReading, nullptr);
+  install_editor_plugin_setting_entries(nullptr);
   for (int family = 0; family < kPluginFamilyCount; family++) {
     for (PluginSlot& slot : plugin_family(family).slots) unload_plugin_slot(&slot);
   }

@@ -28,6 +28,8 @@ void install_reader_plugin(int32_t index, const ReaderPluginEntries* entries) {
   g_active_reader_index.store(index, std::memory_order_release);
 }
 
+const ReaderPluginEntries* active_reader_plugin_entries() { return installed(); }
+
 int32_t active_reader_plugin_index() { return g_active_reader_index.load(std::memory_order_acquire); }
 
 int32_t reader_plugin_has_total_block() {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "zelmor_plugin.h"
+
 // The active reader index of the built-in text reading.
 inline constexpr int32_t kBuiltInNcReading = -1;
 
@@ -42,6 +44,17 @@ struct ReaderPluginEntries {
   int32_t has_total_block;  // 1 when the reader has a TOTALBLOCK entry
   // TOTALBLOCK with the NC file path: the program's block count.
   int32_t (*total_block)(const char* path);
+  // The reader's own TOOL, TOOLLEN, ARBOR and STARTPOINT entries, called as
+  // the reader exports them when a pass starts (open_plugin_nc_source).
+  ZmReadToolEntry* tool = nullptr;
+  ZmReadToolLengthEntry* tool_length = nullptr;
+  ZmReadArborEntry* arbor = nullptr;
+  ZmReadStartPointEntry* start_point = nullptr;
+  // 1 when the reader offers only the eight-argument path entry (PATHIJK):
+  // its records carry the tool vector in the end block's I, J, K and the
+  // interpreter switches tool centre point control and length compensation
+  // on for them.
+  int32_t path_ijk_only = 0;
 };
 
 // Makes `entries` the active reader with index `index` (0 or more). An index
@@ -49,6 +62,9 @@ struct ReaderPluginEntries {
 // place, not copied: it must stay alive and unchanged while installed.
 // Called only while no run is active.
 void install_reader_plugin(int32_t index, const ReaderPluginEntries* entries);
+
+// The active reader's entries, or null with the built-in reading.
+const ReaderPluginEntries* active_reader_plugin_entries();
 
 // The active reader index: -1 for the built-in reading.
 int32_t active_reader_plugin_index();

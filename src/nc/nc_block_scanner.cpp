@@ -17,6 +17,7 @@
 #include "nc/nc_g_codes.h"
 #include "nc/nc_interpreter_hooks.h"
 #include "nc/nc_move_queues.h"
+#include "nc/nc_plugin_tool_vector.h"
 #include "nc/nc_scan_state.h"
 
 namespace {
@@ -254,12 +255,17 @@ void interpret_plugin_record() {
     return;
   }
   for (int axis = 0; axis < 3; axis++) move.end[axis] = record.end_block[axis];
-  const NcInterpreterHooks& hooks = nc_interpreter_hooks();
-  double angles[2] = {move.end[3], move.end[4]};
-  if (hooks.tool_vector_to_rotary_angles_for_interpreter &&
-      hooks.tool_vector_to_rotary_angles_for_interpreter(record.end_block + 3, angles)) {
-    move.end[3] = angles[0];
-    move.end[4] = angles[1];
+  const ReaderPluginEntries* reader = active_reader_plugin_entries();
+  if (reader && reader->path_ijk_only) {
+    apply_path_ijk_record(record.end_block + 3, move.end + 3);
+  } else {
+    const NcInterpreterHooks& hooks = nc_interpreter_hooks();
+    double angles[2] = {move.end[3], move.end[4]};
+    if (hooks.tool_vector_to_rotary_angles_for_interpreter &&
+        hooks.tool_vector_to_rotary_angles_for_interpreter(record.end_block + 3, angles)) {
+      move.end[3] = angles[0];
+      move.end[4] = angles[1];
+    }
   }
   move.motion_type = record.record_type;
   m.plane_code = record.plane_code;

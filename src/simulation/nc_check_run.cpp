@@ -9,7 +9,6 @@
 
 #include "host/nc_file_progress.h"
 #include "host/progress.h"
-#include "host/reader_plugin.h"
 #include "host/settings_values.h"
 #include "host/tool_plugin_flags.h"
 #include "machine/current_tool.h"
@@ -27,6 +26,7 @@
 #include "nc/nc_interpreter_reset.h"
 #include "nc/nc_memory_programs.h"
 #include "nc/nc_motion_sequencer.h"
+#include "nc/nc_plugin_source.h"
 #include "nc/nc_nurbs_curve.h"
 #include "nc/nc_program_source.h"
 #include "nc/nc_run_status.h"
@@ -110,10 +110,7 @@ void clear_figures() {
 }
 
 bool open_source() {
-  if (active_reader_plugin_index() != kBuiltInNcReading) {
-    open_reader_plugin_source(g_file_names.nc_program.c_str());
-    return true;
-  }
+  if (open_plugin_nc_source()) return true;
   return open_nc_main_source() == 1;
 }
 

@@ -8,7 +8,6 @@
 
 #include "host/logged_alarm_kinds.h"
 #include "host/nc_cell_display.h"
-#include "host/reader_plugin.h"
 #include "host/run_shell_services.h"
 #include "host/run_stop_flags.h"
 #include "host/run_watch_flags.h"
@@ -21,6 +20,7 @@
 #include "nc/nc_interpreter_reset.h"
 #include "nc/nc_memory_programs.h"
 #include "nc/nc_motion_sequencer.h"
+#include "nc/nc_plugin_source.h"
 #include "nc/nc_move_queues.h"
 #include "nc/nc_program_source.h"
 #include "nc/nc_run_status.h"
@@ -123,6 +123,17 @@ void apply_tool_change() {
   apply_run_tool_change(actions);
 }
 
+// The machine placed at the program position, and the run's start and
+// previous positions taken from there.
+void take_run_start_positions() {
+  SimulationWorkerState& w = g_simulation_worker_state;
+  worker_update_machine_position();
+  get_machine_position(w.run_start_machine_position);
+  get_machine_position(w.move_start_machine);
+  get_machine_position(w.move_end_machine);
+  get_program_position(w.previous_program_position);
+}
+
 void begin_worker_run() {
   SimulationWorkerState& w = g_simulation_worker_state;
   for (int r = 0; r < 2; r++) w.start_rotary_radii[r] = w.end_rotary_radii[r] = 1.0;
@@ -130,17 +141,13 @@ void begin_worker_run() {
   reset_tool_output_measures();
   if (g_controller_settings.memory_run) load_nc_program_text();
   reset_interpreter_state();
-  worker_update_machine_position();
-  get_machine_position(w.run_start_machine_position);
-  get_machine_position(w.move_start_machine);
-  get_machine_position(w.move_end_machine);
-  get_program_position(w.previous_program_position);
+  take_run_start_positions();
   open_limit_file(g_tool_table.current_pot.load());
 }
 
 bool open_nc_source() {
-  if (active_reader_plugin_index() != kBuiltInNcReading) {
-    open_reader_plugin_source(g_file_names.nc_program.c_str());
+  if (open_plugin_nc_source()) {
+    take_run_start_positions();  // the reader may have given a tool and a start point
     return true;
   }
   return open_nc_main_source() == 1;

@@ -255,7 +255,7 @@ TEST_F(PluginTest, TestPluginsExportTheNamesTheTestsExpect) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.built);
-    const auto names = exported_names(built_plugin(c.built));
+    const auto names = exported_names(built_test_plugin(c.built));
     ASSERT_FALSE(names.empty());
     for (const std::string& name : c.present) EXPECT_TRUE(contains(names, name)) << name;
     for (const std::string& name : c.absent) EXPECT_FALSE(contains(names, name)) << name;

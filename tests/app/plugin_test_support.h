@@ -21,6 +21,18 @@
 
 inline std::string g_plugin_test_run_log;
 
+// The built test plug-in `built` (e.g. "tp_reader").
+inline std::string built_test_plugin(const std::string& built) {
+  return std::string(ZELMOR_TEST_PLUGIN_DIR) + "/" + built + ".so";
+}
+
+// Copies test plug-in `built` into `folder` as `name`.so. A copy, not a
+// link: the loader shares one library per file.
+inline void copy_test_plugin(const std::string& built, const TempFolder& folder, const std::string& name) {
+  std::filesystem::copy_file(built_test_plugin(built), folder / (name + ".so"),
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
 class PluginTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,17 +53,7 @@ class PluginTest : public ::testing::Test {
     build_main_menu(&g_main_menu);
   }
 
-  // The built test plug-in `built` (e.g. "tp_reader").
-  static std::string built_plugin(const std::string& built) {
-    return std::string(ZELMOR_TEST_PLUGIN_DIR) + "/" + built + ".so";
-  }
-
-  // Copies test plug-in `built` into the plug-in folder as `name`.so. A copy,
-  // not a link: the loader shares one library per file.
-  void install(const std::string& built, const std::string& name) {
-    std::filesystem::copy_file(built_plugin(built), plugins / (name + ".so"),
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  void install(const std::string& built, const std::string& name) { copy_test_plugin(built, plugins, name); }
 
   int load() { return load_plugins(plugins.path()); }
 
