@@ -7,7 +7,11 @@
 
 #include <cstring>
 
+#include "app/nccom_plugin_link.h"
 #include "app/plugin_tables.h"
+#include "app/sync_plugin_link.h"
+#include "host/machine_reader_services.h"
+#include "host/nccom_plugin.h"
 #include "host/reader_plugin.h"
 #include "host/run_log.h"
 #include "host/settings_reader_services.h"
@@ -141,6 +145,8 @@ int load_plugins(const std::string& folder) {
     for (int s = 0; s < f.count; s++) ask_suffix_and_colours(family, &f.slots[s]);
   }
   install_editor_setting_entries();
+  install_nccom_plugin_link();
+  install_sync_plugin_link();
   return kept;
 }
 
@@ -154,6 +160,9 @@ void unload_plugin_slot(PluginSlot* slot) {
 void unload_plugins() {
   install_reader_plugin(kBuiltInNcReading, nullptr);
   install_editor_plugin_setting_entries(nullptr);
+  install_nccom_plugin_services(nullptr);
+  install_sync_machine_name_receiver(nullptr);
+  reset_sync_plugin_link();
   for (int family = 0; family < kPluginFamilyCount; family++) {
     for (PluginSlot& slot : plugin_family(family).slots) unload_plugin_slot(&slot);
   }

@@ -1,5 +1,6 @@
 // The machine reader services: forwards each call to the installed record,
-// or does nothing. This file owns the installed record pointer.
+// or does nothing. This file owns the installed record pointer and the sync
+// plug-in's name receiver.
 #include "host/machine_reader_services.h"
 
 #include <atomic>
@@ -7,6 +8,9 @@
 namespace {
 
 std::atomic<const MachineReaderServices*> g_installed_machine_reader_services{nullptr};
+// The sync plug-in's receiver, installed on its own so that the plug-in
+// manager and the owners of the record above do not replace each other.
+std::atomic<void (*)(const char*)> g_sync_machine_name_receiver{nullptr};
 
 const MachineReaderServices* installed() {
   return g_installed_machine_reader_services.load(std::memory_order_acquire);
@@ -43,7 +47,15 @@ void compute_view_rotation_centre() {
   if (services && services->compute_view_rotation_centre) services->compute_view_rotation_centre();
 }
 
+void install_sync_machine_name_receiver(void (*receiver)(const char* name)) {
+  g_sync_machine_name_receiver.store(receiver, std::memory_order_release);
+}
+
 void send_machine_name_to_sync_plugin(const char* name) {
+  if (auto receiver = g_sync_machine_name_receiver.load(std::memory_order_acquire)) {
+    receiver(name ? name : "");
+    return;
+  }
   const MachineReaderServices* services = installed();
   if (services && services->send_machine_name_to_sync_plugin)
     services->send_machine_name_to_sync_plugin(name ? name : "");

@@ -44,7 +44,13 @@ void load_machine_models_after_read();
 // calls it after every line. Default: nothing. Never fails.
 void compute_view_rotation_centre();
 
+// Makes `receiver` the sync plug-in's side of
+// send_machine_name_to_sync_plugin, taking precedence over the record's
+// member; nullptr removes it. Called only while no machine definition is
+// read. Never fails.
+void install_sync_machine_name_receiver(void (*receiver)(const char* name));
+
 // Hands the machine name (NUL-terminated bytes as in the file; null counts
-// as empty) to the sync plug-in when one is loaded. Default: nothing. Never
-// fails.
+// as empty) to the sync plug-in when one is loaded: the installed receiver,
+// else the record's member. Default: nothing. Never fails.
 void send_machine_name_to_sync_plugin(const char* name);

@@ -1,6 +1,7 @@
 // The interpreter reset. Stateless.
 #include "nc/nc_interpreter_reset.h"
 
+#include "host/nccom_plugin.h"
 #include "host/reader_plugin.h"
 #include "host/tool_plugin_flags.h"
 #include "machine/current_tool.h"
@@ -237,6 +238,7 @@ void reset_length_axis() {
 void reset_interpreter_state() {
   const NcInterpreterHooks& hooks = nc_interpreter_hooks();
   if (hooks.reset_consumer_values) hooks.reset_consumer_values();
+  reset_nccom_plugin_statuses();
   reset_plane();
   NcModalState& m = g_nc_modal_state;
   m.tcp_mode = settings().tool_centre_control;

@@ -33,25 +33,23 @@ inline void copy_test_plugin(const std::string& built, const TempFolder& folder,
                              std::filesystem::copy_options::overwrite_existing);
 }
 
-class PluginTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(plugins.ok());
-    ASSERT_TRUE(work.ok());
+// A temporary plug-in folder and the call log the test plug-ins write; the
+// plug-ins are unloaded when it is made and when it goes. Owned by the test.
+class PluginFolder {
+ public:
+  PluginFolder() {
     unload_plugins();
     log_path = work / "calls.log";
     setenv("ZELMOR_TEST_PLUGIN_LOG", log_path.c_str(), 1);
-    g_plugin_test_run_log.clear();
-    install_run_log_writer([](const char* text) { g_plugin_test_run_log += text; });
-    ASSERT_EQ(build_main_menu(&g_main_menu), 1);
   }
-
-  void TearDown() override {
+  ~PluginFolder() {
     unload_plugins();
     unsetenv("ZELMOR_TEST_PLUGIN_LOG");
-    install_run_log_writer(nullptr);
-    build_main_menu(&g_main_menu);
   }
+  PluginFolder(const PluginFolder&) = delete;
+  PluginFolder& operator=(const PluginFolder&) = delete;
+
+  bool folders_ok() const { return plugins.ok() && work.ok(); }
 
   void install(const std::string& built, const std::string& name) { copy_test_plugin(built, plugins, name); }
 
@@ -63,6 +61,13 @@ class PluginTest : public ::testing::Test {
     std::vector<std::string> lines;
     for (std::string line; std::getline(text, line);) lines.push_back(line);
     return lines;
+  }
+
+  // How often `line` stands in the call log.
+  int count_calls(const std::string& line) const {
+    int count = 0;
+    for (const std::string& call : calls()) count += call == line;
+    return count;
   }
 
   void clear_calls() const { std::filesystem::remove(log_path); }
@@ -78,4 +83,22 @@ class PluginTest : public ::testing::Test {
   TempFolder plugins;
   TempFolder work;
   std::string log_path;
+};
+
+// The plug-in manager tests: a plug-in folder, the run log captured and the
+// menu model rebuilt around each test.
+class PluginTest : public ::testing::Test, public PluginFolder {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folders_ok());
+    g_plugin_test_run_log.clear();
+    install_run_log_writer([](const char* text) { g_plugin_test_run_log += text; });
+    ASSERT_EQ(build_main_menu(&g_main_menu), 1);
+  }
+
+  void TearDown() override {
+    unload_plugins();
+    install_run_log_writer(nullptr);
+    build_main_menu(&g_main_menu);
+  }
 };

@@ -36,12 +36,11 @@ const char* const kRecords =
 // 201 x 201 Z dexels of 10 mm at pitch 0.5 (the box 100 x 100 x 10).
 constexpr double kBoxVolume = 201.0 * 201.0 * 0.25 * 10.0;
 
-class ReaderRunTest : public StepProcessingTest {
+class ReaderRunTest : public StepProcessingTest, public PluginFolder {
  protected:
   void SetUp() override {
     StepProcessingTest::SetUp();
-    ASSERT_TRUE(plugins.ok());
-    unload_plugins();
+    ASSERT_TRUE(folders_ok());
     define_tool("FLAT 10, 30 LENGTH 50");
     g_pitch_settings.move_pitch = 0.5;
     install_simulation_worker_calls(&kRealKinematics);
@@ -79,16 +78,14 @@ class ReaderRunTest : public StepProcessingTest {
     }
     return volume;
   }
-
-  TempFolder plugins;
 };
 
 TEST_F(ReaderRunTest, ReaderPathRecordsCutTheWorkTheNcProgramCuts) {
   const double from_program = removed_volume_of_run("main.nc", kProgram);
   ASSERT_GT(from_program, 2000.0);  // about 100 mm of a 10 mm wide, 3 mm deep slot
 
-  copy_test_plugin("tp_reader", plugins, "zmread");
-  ASSERT_EQ(load_plugins(plugins.path()), 1);
+  install("tp_reader", "zmread");
+  ASSERT_EQ(load(), 1);
   ASSERT_EQ(select_reader_plugin_for_file("/any/part.TAP"), 0);
   const double from_reader = removed_volume_of_run("part.tap", kRecords);
   EXPECT_NEAR(from_reader, from_program, 1e-9 * from_program);
@@ -99,8 +96,8 @@ TEST_F(ReaderRunTest, PathIjkReaderRecordsCountAsPlane17WithToolCentreControlOn)
   fill_standard_nc_hooks(&hooks);
   install_nc_interpreter_hooks(&hooks);
   g_tool_solid_mesh.gauge_length = 80.0;
-  copy_test_plugin("tp_reader_ijk", plugins, "zmread");
-  ASSERT_EQ(load_plugins(plugins.path()), 1);
+  install("tp_reader_ijk", "zmread");
+  ASSERT_EQ(load(), 1);
   ASSERT_EQ(select_reader_plugin_for_file("/w/a.ijk"), 0);
   g_file_names.nc_program = write("a.ijk",
                                   "P 0 1 10 0 -1 0 0 1 5 5 5 19 200\n"
