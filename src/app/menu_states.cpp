@@ -3,6 +3,7 @@
 
 #include "app/app_settings.h"
 #include "app/menu_model.h"
+#include "app/nccom_plugin_link.h"
 #include "app/shell_view.h"
 #include "host/display_settings.h"
 #include "host/settings_values.h"
@@ -40,7 +41,7 @@ void refresh_menu_checks() {
   for (int i = 0; i < 5; ++i) check(32853 + i, stop == i);
   check(32902, g_define_settings.real_rotation != 0);
   check(32908, g_define_settings.real_rapid != 0);
-  check(32931, false);  // no NC-communication plug-in is loaded
+  check(32931, nccom_plugin_loaded() && !nccom_plugin_enabled());
   check(213, g_window_startup_settings.command_bar != 0);
   check(32816, g_window_startup_settings.tool_panel != 0);
   check(32828, g_display_switches.basic_axis != 0);

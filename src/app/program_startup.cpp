@@ -8,8 +8,10 @@
 #include "app/cursors.h"
 #include "app/environment_queries.h"
 #include "app/exit_codes.h"
+#include "app/external_editor.h"
 #include "app/menu_model.h"
 #include "app/menu_states.h"
+#include "app/plugin_loader.h"
 #include "app/progress_display.h"
 #include "app/settings_file.h"
 #include "app/shell_view.h"
@@ -26,6 +28,8 @@
 #include "machine/tool_table.h"
 #include "nc/config/controller_definition.h"
 #include "nc/config/nc_program_store.h"
+#include "platform/paths.h"
+#include "platform/program_folder.h"
 #include "host/machine_reader_services.h"
 #include "simulation/run_monitor.h"
 #include "view/view_navigation.h"
@@ -62,6 +66,8 @@ int run_startup_before_window(const std::vector<std::string>& arguments) {
   install_message_services(&kMessageServices);
   install_view_navigation_services();
   if (build_main_menu(&g_main_menu) < 0) return kExitMissingInput;
+  load_plugins(join_dir_and_file_name(program_folder(), "plugins"));
+  install_editor_line_notices();
   g_work_models[0].nx = 0;
   g_file_names.basic_model.clear();
   g_file_names.basic_model_title.clear();
@@ -100,6 +106,7 @@ void free_after_message_loop() {
   free_machine_part_models();
   free_tool_mesh_tables();
   free_nc_memory_programs();
+  unload_plugins();
 }
 
 int program_exit_code(int loop_code) { return g_exit_code_override == -1 ? kExitAborted : loop_code; }

@@ -9,16 +9,20 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/exit_codes.h"
+#include "app/external_editor.h"
 #include "app/menu_model.h"
 #include "app/menu_states.h"
+#include "app/plugin_startup.h"
 #include "app/program_startup.h"
 #include "app/qt/main_window.h"
 #include "app/qt/message_boxes.h"
 #include "app/settings_write_back.h"
 #include "app/shell_view.h"
 #include "app/window_texts.h"
+#include "host/editor_link.h"
 #include "host/messages.h"
 #include "host/settings_values.h"
 #include "host/shell_records.h"
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
   QApplication application(qt_argc, qt_argv);
   // The creation step: message texts, check marks, layout.
   load_english_menu(&g_main_menu);
+  init_plugins_and_add_menu_items(&g_main_menu, g_ui_language.load());
   refresh_menu_checks();
   g_main_window_layout.pump_during_model_operations = 1;
   int loop_code = 0;
@@ -95,9 +100,16 @@ int main(int argc, char** argv) {
     install_message_boxes(&window);
     install_termination_signals();
     place_window(&window);
+    // The editor follows the run through the line notices the worker posts.
+    QTimer editor_notices;
+    QObject::connect(&editor_notices, &QTimer::timeout, [] { serve_editor_line_notices(); });
+    editor_notices.start(100);
     if (g_startup_request.minimised) window.showMinimized();
     else window.show();
     loop_code = application.exec();
+    editor_notices.stop();
+    if (g_editor_link.close_end && g_editor_link.linked.load()) close_external_editor(g_editor_link.editor_kind);
+    call_plugin_free_functions();
     release_message_boxes();
     MainWindowPlacement placement = placement_of(window);
     write_ini_settings_at_exit(&placement);
