@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/plugin_queries.h"
 #include "app/plugin_startup.h"
 #include "app/plugin_test_support.h"
 #include "host/ui_language.h"
@@ -195,6 +196,20 @@ TEST_F(PluginTest, FreeIsCalledBeforeEveryLibraryIsUnloaded) {
   }
   EXPECT_LT(position_of(lines, "zmeditor.so unload"), lines.size());
   EXPECT_EQ(plugin_family(kPluginReader).count, 0);
+}
+
+TEST_F(PluginTest, SaverParameterAndLoadedPluginQueries) {
+  install("tp_save", "zmsave");
+  install("tp_sim", "zmsim1");
+  install("tp_sync", "zmsync");
+  ASSERT_EQ(load(), 3);
+  int32_t value = 0;
+  EXPECT_EQ(call_saver_plugin_parameter(0, &value), 1);
+  EXPECT_EQ(value, 7);
+  EXPECT_EQ(call_saver_plugin_parameter(1, &value), 0);  // no such saver
+  EXPECT_EQ(simulation_plugin_loaded(0), 1);            // the first kept slot
+  EXPECT_EQ(simulation_plugin_loaded(1), 0);
+  EXPECT_EQ(sync_plugin_loaded(), 1);
 }
 
 TEST_F(PluginTest, PathColourCountIsClampedToTen) {
