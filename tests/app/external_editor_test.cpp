@@ -5,6 +5,9 @@
 // the interpreter's thread posts.
 #include <stdlib.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "app/external_editor.h"
@@ -22,12 +25,15 @@ class EditorLinkTest : public ::testing::Test, public PluginFolder {
   void SetUp() override {
     ASSERT_TRUE(folders_ok());
     reset();
+    g_plugin_test_run_log.clear();
+    install_run_log_writer([](const char* text) { g_plugin_test_run_log += text; });
     record_path = work / "record.txt";
     setenv("ZELMOR_EDITOR_RECORD", record_path.c_str(), 1);
   }
   void TearDown() override {
     wait_for_started_programs(5000);
     unsetenv("ZELMOR_EDITOR_RECORD");
+    install_run_log_writer(nullptr);
     unload_plugins();
     reset();
   }
@@ -55,16 +61,35 @@ TEST_F(EditorLinkTest, TheEditorGetsTheLineAndTheAbsolutePathAsTwoArgumentsWitho
   g_editor_link.program = recorder();
   g_editor_link.option_template = "+%2 %1";
   g_nc_run_status.line_counter = 12;
-  static std::string run_log;
-  run_log.clear();
-  install_run_log_writer([](const char* text) { run_log += text; });
   ASSERT_EQ(open_nc_file_in_editor(), 1);
   EXPECT_EQ(recorded(), "+12\n" + (work / name) + "\n");
-  install_run_log_writer(nullptr);
-  EXPECT_NE(run_log.find("EXEC " + recorder() + "\n"), std::string::npos);
-  EXPECT_NE(run_log.find(" exited with 0\n"), std::string::npos);
+  EXPECT_NE(g_plugin_test_run_log.find("EXEC " + recorder() + "\n"), std::string::npos);
+  EXPECT_NE(g_plugin_test_run_log.find(" exited with 0\n"), std::string::npos);
   EXPECT_EQ(g_editor_link.linked.load(), 0);         // an editor of kind 0 is not followed
   EXPECT_EQ(g_editor_link.follows_jumps.load(), 0);
+}
+
+// TeraPad is followed, so its window is looked for; without a display (or a
+// window manager) the wait ends at once and nothing is linked.
+TEST_F(EditorLinkTest, ATeraPadTwoCharacterTemplateBecomesTheLineJumpAndTheWaitIsBounded) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved_display = display ? display : "";
+  unsetenv("DISPLAY");
+  const std::string program = work / "terapad.exe";
+  std::filesystem::copy_file(recorder(), program);
+  work.write("part one.nc", "G00 X0\n");
+  g_file_names.nc_program = work / "part one.nc";
+  g_editor_link.program = program;
+  const auto before = std::chrono::steady_clock::now();
+  ASSERT_EQ(open_nc_file_in_editor(), 1);
+  const auto waited = std::chrono::steady_clock::now() - before;
+  if (!saved_display.empty()) setenv("DISPLAY", saved_display.c_str(), 1);
+  EXPECT_LT(waited, std::chrono::seconds(2));
+  EXPECT_EQ(recorded(), "/j=1\n" + (work / "part one.nc") + "\n");
+  EXPECT_EQ(g_editor_link.editor_kind.load(), kEditorTeraPad);
+  EXPECT_EQ(g_editor_link.follows_jumps.load(), 1);
+  EXPECT_EQ(g_editor_link.linked.load(), 0);
+  EXPECT_EQ(g_editor_link_state.titles[0], "part one.nc - TeraPad");
 }
 
 TEST_F(EditorLinkTest, TheTemplateLineIsThePickedLineElseTheCurrentLineAtLeastOne) {

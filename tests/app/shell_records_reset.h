@@ -5,7 +5,9 @@
 
 #include "app/app_settings.h"
 #include "app/colour_values.h"
+#include "app/external_editor.h"
 #include "app/message_file.h"
+#include "app/plugin_loader.h"
 #include "host/check_modes.h"
 #include "host/display_settings.h"
 #include "host/editor_link.h"
@@ -24,6 +26,9 @@ inline void reset_every_shell_record() {
   reset_display_settings_to_defaults();
   reset_app_settings_to_defaults();
   reset_editor_link_to_defaults();
+  unload_plugins();
+  reset_editor_link_state();
+  install_editor_services(nullptr);
   reset_message_labels_to_defaults();
   g_startup_request = StartupRequest{};
   g_dialog_colour_set = DialogColourSet{};
