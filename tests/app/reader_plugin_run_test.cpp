@@ -118,4 +118,30 @@ TEST_F(ReaderRunTest, PathIjkReaderRecordsCountAsPlane17WithToolCentreControlOn)
   close_nc_program_source();
 }
 
+TEST_F(ReaderRunTest, TheReaderToolBecomesTheTemporaryToolAndArborNeedsToolLength) {
+  install("tp_reader_notoollen", "zmread");
+  install("tp_reader", "zmread1");
+  ASSERT_EQ(load(), 2);
+  // T kind D r0..r5 E F side0 side1 shape0 shape1 length shift pen name
+  const std::string tool = "T 7 20 2 1.5 0 0 0 0 0 0 0 0 3 8 30 -0.0123 2 TSLOT\nA 1 0 1 30 40 0\n";
+  for (int32_t slot : {0, 1}) {
+    SCOPED_TRACE(slot);
+    clear_calls();
+    ASSERT_EQ(select_reader_plugin(slot), slot);
+    g_file_names.nc_program = write("t.nc", tool);
+    reset_interpreter_state();
+    ASSERT_EQ(open_plugin_nc_source(), 1);
+    close_nc_program_source();
+    const std::string name = slot == 0 ? "zmread.so" : "zmread1.so";
+    EXPECT_EQ(count_calls(name + " TOOL"), 1);
+    EXPECT_EQ(count_calls(name + " ARBOR"), slot == 0 ? 0 : 1);  // no TOOLLEN: no ARBOR
+    EXPECT_EQ(g_tool_table.current_pot.load(), 0);
+    EXPECT_EQ(g_current_tool.shape.code, kShapeTSlot);
+    EXPECT_EQ(g_current_tool.shape.second_corner_radius, 1.5f);
+    EXPECT_EQ(g_current_tool.shape.thickness, 3.0f);
+    EXPECT_EQ(g_current_tool.shape.neck_diameter, 8.0f);
+    EXPECT_EQ(g_tool_table.shapes[0].name, "TSLOT");
+  }
+}
+
 }  // namespace
