@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/nc_file_progress.h"
 #include "host/reader_plugin.h"
 #include "host/settings_values.h"
 #include "nc/config/controller_settings.h"
@@ -46,6 +47,7 @@ struct IndexBuild {
   std::vector<int32_t> o_numbers, start_offsets, start_lines, byte_lengths;
   int32_t count = 0;
   int64_t main_byte_total = 0;
+  int32_t main_block_total = 0;  // the main program's lines (pieces of long lines count)
   IndexState state = kInMainProgram;
   // The program being read.
   int32_t o_number = 0;
@@ -131,7 +133,10 @@ void close_sub_program(IndexBuild& build) {
 // buffer of kNcLineBufferSize bytes). Returns 1, or -3 when the text would
 // outgrow 32-bit offsets.
 int index_line(IndexBuild& build, char* line, int32_t raw_length, int32_t line_number) {
-  if (build.count == 0 && build.state == kInMainProgram) build.main_byte_total += raw_length;
+  if (build.count == 0 && build.state == kInMainProgram) {
+    build.main_byte_total += raw_length;
+    if (build.main_block_total < INT32_MAX) build.main_block_total++;
+  }
   int32_t length = raw_length;
   apply_nc_text_replacements(&length, line, kNcLineBufferSize);
   const int32_t text_length = (length > 0 && line[length - 1] == '\n') ? length - 1 : length;
@@ -185,6 +190,7 @@ void empty_program_index() {
   index.sub_program_count = 0;
   index.main_byte_total = 0;
   index.file_time = 0;
+  set_nc_memory_block_total(0);
   g_loaded_program_stamp.path.clear();
   g_loaded_program_stamp.size = -1;
 }
@@ -222,6 +228,7 @@ int build_program_index(const std::string& path, int64_t time, int64_t size) {
   index.sub_program_count = build.count;
   index.main_byte_total = static_cast<int32_t>(build.main_byte_total);
   index.file_time = time;
+  set_nc_memory_block_total(build.main_block_total);
   g_loaded_program_stamp.path = path;
   g_loaded_program_stamp.size = size;
   std::memcpy(g_loaded_program_stamp.block_skip, g_controller_settings.optional_block_skip,

@@ -19,7 +19,9 @@
 // anywhere in the block, outside comments and not in a skipped line. M2 or
 // M30 ends the main program; a sub-program that meets it before its return
 // is not indexed. At most 1000 sub-programs are indexed; later ones are not.
-// Also sets the sub-program directory from the NC path.
+// Also sets the sub-program directory from the NC path, and publishes the
+// main program's line count as the block total of the progress
+// (set_nc_memory_block_total; 0 whenever the index is left empty).
 // Returns 1 when rebuilt; 0 when nothing was done (a reader plug-in is
 // active, or the index is up to date); -1 when the file cannot be read; -2
 // when memory runs out; -3 when the text would exceed 2 GiB. On failure the

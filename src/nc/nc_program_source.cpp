@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/editor_link.h"
+#include "host/nc_file_progress.h"
 #include "host/progress.h"
 #include "host/reader_plugin.h"
 #include "host/settings_values.h"
@@ -54,7 +55,7 @@ int read_main_file_line(char* line) {
   status.line_counter++;
   count_block();
   if (run_is_active() && g_editor_link.linked) move_editor_line(g_editor_link.editor_kind, status.line_counter);
-  add_progress(length);
+  add_nc_main_line_progress(length);
   return length;
 }
 

@@ -34,6 +34,7 @@
 #include "nc/config/nc_records.h"
 #include "nc/config/offset_memory.h"
 #include "nc/nc_interpreter_reset.h"
+#include "nc/nc_memory_programs.h"
 #include "nc/nc_program_source.h"
 #include "nc/nc_run_status.h"
 #include "simulation/alarm_catalogue.h"
@@ -265,6 +266,9 @@ int start_cutting_run(int32_t run_mode) {
   run.abort_request = 0;
   run.block_held = 0;
   push_work_history_for_run();
+  // The worker loads the program held in memory again and finds it up to
+  // date; loading it here first lets the progress count its blocks.
+  if (g_controller_settings.memory_run) load_nc_program_text();
   begin_progress_for_nc_file("切削", "Cutting");
   open_tool_length_report(run_mode);
   reset_simulation_worker_state();

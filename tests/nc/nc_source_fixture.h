@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/editor_link.h"
+#include "host/nc_file_progress.h"
 #include "host/progress.h"
 #include "host/reader_plugin.h"
 #include "host/settings_values.h"
@@ -68,6 +69,7 @@ class NcSourceTest : public ::testing::Test {
     restore_controller_settings_defaults();
     free_nc_text_replacements();
     free_nc_memory_programs();
+    begin_progress(kNcProgressBytes, 1, nullptr, 1.0, nullptr, nullptr);  // the reader counts bytes
     clear_nc_run_status();
     reset_nc_records();
     g_simulation_run_state.run_mode = kRunModeIdle;

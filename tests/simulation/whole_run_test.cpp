@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/nc_file_progress.h"
+#include "host/progress.h"
 #include "host/settings_values.h"
 #include "machine/machine_definition.h"
 #include "machine/machine_position_update.h"
@@ -136,6 +138,20 @@ TEST_F(WholeRunTest, RapidIntoTheWorkEndsTheRunWithTheRapidAlarm) {
   ASSERT_EQ(values.size(), 2u);
   EXPECT_GT(values[1], -1.0);  // stopped at the first step that cut
   EXPECT_EQ(z_dexel(58, 50), (std::vector<double>{kBottom, kTop}));  // the X move never ran
+}
+
+// With the program held in memory the run's progress counts the main
+// program's five lines, not its bytes: the run ends at the whole, and the
+// lines of the called O100 (which cuts the step) are not counted in it.
+TEST_F(WholeRunTest, ProgramHeldInMemoryShowsItsMainBlocksAsTheProgress) {
+  g_controller_settings.memory_run = 1;
+  ASSERT_TRUE(run_whole_program("G90 G00 Z5.\nX20. Y20.\nM98 P100\nG00 Z5.\nM30\n"
+                                "O100\nG01 Z-1. F300.\nX30.\nM99\n"));
+  EXPECT_EQ(g_run_monitor_state.last_alarm_code, 0);
+  EXPECT_EQ(g_progress_counters.kind.load(), kNcProgressMemoryBlocks);
+  EXPECT_EQ(g_progress_counters.total.load(), 5);
+  EXPECT_EQ(g_progress_counters.counter.load(), 5);
+  EXPECT_EQ(z_dexel(25, 20), (std::vector<double>{kBottom, -1.0}));
 }
 
 // The slot of the flat D10 (cutting length 30) with its tip at Z-3 along

@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "host/nc_file_progress.h"
+
 NcInputStack g_nc_input_stack;
 NcTextReplacementTable g_nc_text_replacements;
 NcProgramIndex g_nc_program_index;
@@ -70,6 +72,7 @@ void free_nc_memory_programs() {
   release_vector(index.byte_lengths);
   index.sub_program_count = 0;
   index.file_time = 0;
+  set_nc_memory_block_total(0);
 
   NcInputStack& stack = g_nc_input_stack;
   stack.call_depth = 0;

@@ -96,8 +96,8 @@ int allocate_nc_program_index_arrays();
 bool nc_program_index_allocated();
 
 // Releases the in-memory text and the four index arrays, sets the sub-program
-// count to 0 and clears the stored file time (so that the next load
-// rebuilds), and empties the call stack: depth 0, and per level the file
+// count to 0, clears the stored file time (so that the next load rebuilds)
+// and the published block total of the main program, and empties the call stack: depth 0, and per level the file
 // closed, the name, counters and positions cleared; the sub-program
 // directory and composed path emptied. The main file is left to its
 // consumer. Never fails.
