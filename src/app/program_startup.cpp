@@ -15,6 +15,7 @@
 #include "app/progress_display.h"
 #include "app/settings_file.h"
 #include "app/shell_view.h"
+#include "app/unattended_questions.h"
 #include "app/window_texts.h"
 #include "host/messages.h"
 #include "host/run_log.h"
@@ -42,7 +43,7 @@ namespace {
 void show_status_text(const char* text) { set_status_part(0, text != nullptr ? text : ""); }
 
 // Status texts go to part 0; messages keep their default (standard error)
-// until the window installs its message boxes.
+// and questions take their safe answer until the window installs its boxes.
 const MessageServices kMessageServices = {show_status_text, nullptr};
 const ShellStatusServices kStatusServices = {update_status_bar_parts, refresh_menu_checks};
 const RunShellServices kRunServices = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -64,6 +65,7 @@ int run_startup_before_window(const std::vector<std::string>& arguments) {
   install_shell_status_services(&kStatusServices);
   install_run_shell_services(&kRunServices);
   install_message_services(&kMessageServices);
+  install_unattended_questions();
   install_view_navigation_services();
   if (build_main_menu(&g_main_menu) < 0) return kExitMissingInput;
   load_plugins(join_dir_and_file_name(program_folder(), "plugins"));

@@ -1,5 +1,6 @@
-// Status text and message boxes: forwards each call to the installed record,
-// or does the default. This file owns the installed record pointer.
+// Status text, message boxes and questions: forwards each call to the
+// installed record or asker, or does the default. This file owns the
+// installed record pointer and the installed asker.
 #include "host/messages.h"
 
 #include <atomic>
@@ -7,10 +8,13 @@
 #include <new>
 #include <string>
 
+#include "host/ui_language.h"
+
 namespace {
 
 // Read by the worker thread as well, so it is an atomic pointer.
 std::atomic<const MessageServices*> g_installed_message_services{nullptr};
+std::atomic<QuestionAsker> g_installed_question_asker{nullptr};
 
 const MessageServices* installed() {
   return g_installed_message_services.load(std::memory_order_acquire);
@@ -18,21 +22,34 @@ const MessageServices* installed() {
 
 }  // namespace
 
-// One write of the whole line, so that lines of two threads do not mix.
-void write_message_line_to_stderr(const char* text, const char* caption) {
+namespace {
+
+// "caption: text" and `tail`, then the line end, in one write, so that lines
+// of two threads do not mix.
+void write_line_to_stderr(const char* text, const char* caption, const char* tail) {
   try {
     std::string line = caption ? caption : "";
     line += ": ";
     line += text ? text : "";
+    line += tail;
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
   } catch (const std::bad_alloc&) {
     std::fputs(caption ? caption : "", stderr);
     std::fputs(": ", stderr);
     std::fputs(text ? text : "", stderr);
+    std::fputs(tail, stderr);
     std::fputc('\n', stderr);
   }
   std::fflush(stderr);
+}
+
+}  // namespace
+
+void write_message_line_to_stderr(const char* text, const char* caption) { write_line_to_stderr(text, caption, ""); }
+
+void write_question_line_to_stderr(const char* text, const char* caption) {
+  write_line_to_stderr(text, caption, ui_text(" (いいえ)", " (No)"));
 }
 
 void install_message_services(const MessageServices* services) {
@@ -51,4 +68,15 @@ void show_message(const char* text, const char* caption) {
     return;
   }
   write_message_line_to_stderr(text, caption);
+}
+
+void install_question_asker(QuestionAsker asker) { g_installed_question_asker.store(asker); }
+
+int ask_question(const char* text, const char* caption) {
+  QuestionAsker asker = g_installed_question_asker.load();
+  if (asker == nullptr) {
+    write_question_line_to_stderr(text, caption);
+    return kQuestionNo;
+  }
+  return asker(text ? text : "", caption ? caption : "") == kQuestionYes ? kQuestionYes : kQuestionNo;
 }

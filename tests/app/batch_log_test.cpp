@@ -1,4 +1,5 @@
-// Tests of the run log and the output file opener.
+// Tests of the run log, the output file opener and the unattended questions
+// that the run log records.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,9 +8,11 @@
 #include <string>
 
 #include "app/batch_log.h"
+#include "app/unattended_questions.h"
 #include "app_test_support.h"
 #include "host/messages.h"
 #include "host/run_log.h"
+#include "host/ui_language.h"
 
 namespace {
 
@@ -18,6 +21,8 @@ class BatchLogTest : public ShellRecordsTest {
   void TearDown() override {
     close_batch_log();
     install_message_services(nullptr);
+    install_question_asker(nullptr);
+    g_ui_language.store(kUiLanguageJapanese);
     ShellRecordsTest::TearDown();
   }
 };
@@ -104,6 +109,24 @@ TEST_F(BatchLogTest, AnOutputFileThatCannotBeWrittenIsReportedOnce) {
   std::FILE* file = open_output_file(0, folder_ / "out/r.txt", folder_ / "out", 1);
   ASSERT_NE(file, nullptr);
   std::fclose(file);
+}
+
+// Without a display a question is answered No; the answer is said on
+// standard error always and in the run log only while it is open.
+TEST_F(BatchLogTest, UnattendedQuestionIsAnsweredNoAndRecordedWhileTheLogIsOpen) {
+  install_unattended_questions();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ask_question("/nc/a.nc", "Do you update the work?"), kQuestionNo);  // log closed
+  ASSERT_EQ(open_batch_log(), 1);
+  g_ui_language.store(kUiLanguageEnglish);
+  EXPECT_EQ(ask_question("/nc/b.nc", "Is the one of the program side folder acceptable?"), kQuestionNo);
+  close_batch_log();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Do you update the work?: /nc/a.nc (いいえ)\n"
+            "Is the one of the program side folder acceptable?: /nc/b.nc (No)\n");
+  const std::string log = TempFolder::read(folder_ / "zelmor.log");
+  ASSERT_GE(log.size(), 19u);
+  EXPECT_EQ(log.substr(19), "\xEF\xBC\x9A/nc/b.nc - Is the one of the program side folder acceptable? (No)\n");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Tests of the progress and message services: the counters, the defaults and
-// the forwarding to installed fakes.
+// Tests of the progress, message and question services: the counters, the
+// defaults and the forwarding to installed fakes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "host/messages.h"
 #include "host/progress.h"
+#include "host/ui_language.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ class ServicesTest : public ::testing::Test {
   void TearDown() override {
     install_progress_services(nullptr);
     install_message_services(nullptr);
+    install_question_asker(nullptr);
+    g_ui_language.store(kUiLanguageJapanese);
   }
 };
 
@@ -157,6 +160,38 @@ TEST_F(ServicesTest, DefaultMessagesGoToStandardErrorAndStatusTextIsDropped) {
   show_message(nullptr, nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "ｴﾗｰ: The CTL-file is not found.\n: \n");
   EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(ServicesTest, UnansweredQuestionTakesNoAndSaysSoOnStandardError) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ask_question("/nc/a.nc", "Do you update the work?"), kQuestionNo);
+  g_ui_language.store(kUiLanguageEnglish);
+  EXPECT_EQ(ask_question(nullptr, nullptr), kQuestionNo);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Do you update the work?: /nc/a.nc (いいえ)\n:  (No)\n");
+}
+
+TEST_F(ServicesTest, InstalledAskerDecidesAndOnlyItsYesIsYes) {
+  struct Case {
+    int asker_answer;
+    int answer;
+  };
+  static int s_asker_answer = 0;
+  install_question_asker([](const char* text, const char* caption) {
+    record(std::string("question ") + caption + " | " + text);
+    return s_asker_answer;
+  });
+  const Case cases[] = {{kQuestionYes, kQuestionYes}, {kQuestionNo, kQuestionNo}, {2, kQuestionNo}, {-1, kQuestionNo}};
+  testing::internal::CaptureStderr();
+  for (const Case& c : cases) {
+    s_asker_answer = c.asker_answer;
+    EXPECT_EQ(ask_question("/nc/a.nc", "Is the one of the program side folder acceptable?"), c.answer)
+        << c.asker_answer;
+  }
+  ask_question(nullptr, nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(g_calls.size(), 5u);
+  EXPECT_EQ(g_calls[0], "question Is the one of the program side folder acceptable? | /nc/a.nc");
+  EXPECT_EQ(g_calls[4], "question  | ");
 }
 
 }  // namespace

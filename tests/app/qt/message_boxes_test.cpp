@@ -1,7 +1,8 @@
-// Message boxes with a display: a message of the user-interface thread, and
-// one of another thread that waits until the user-interface thread answered
-// it; a waiting message released before the user-interface thread shows it.
-// The test hook answers in place of the modal box.
+// Message boxes and questions with a display: a box of the user-interface
+// thread, and one of another thread that waits until the user-interface
+// thread answered it; a waiting box released before the user-interface thread
+// shows it (a released question answers No). The test hooks answer in place
+// of the modal box.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -35,6 +36,14 @@ void answer_box(const char* text, const char* caption) {
   g_boxes.push_back({text, caption, QThread::currentThread() == application()->thread(), g_asker_returned.load()});
 }
 
+// The answer the question hook gives.
+std::atomic<int> g_hook_answer{kQuestionYes};
+
+int answer_question(const char* text, const char* caption) {
+  answer_box(text, caption);
+  return g_hook_answer.load();
+}
+
 // Runs this thread's events (where the boxes are shown) until the asking
 // thread went on, 10 s at most.
 void serve_until_asker_returned() {
@@ -50,12 +59,15 @@ class MessageBoxesTest : public ::testing::Test {
     g_boxes.clear();
     g_asker_returned = false;
     set_message_box_answerer(answer_box);
+    set_question_box_answerer(answer_question);
     install_message_boxes(nullptr);
   }
   void TearDown() override {
     release_message_boxes();
     install_message_services(nullptr);
+    install_question_asker(nullptr);
     set_message_box_answerer(nullptr);
+    set_question_box_answerer(nullptr);
     QCoreApplication::processEvents();
     g_boxes.clear();
   }
@@ -126,6 +138,95 @@ TEST_F(MessageBoxesTest, ReleasedMessageLetsTheWorkerGoWithoutABox) {
   EXPECT_TRUE(g_boxes.empty());
   show_message("after release", "caption");  // standard error, no box
   EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(MessageBoxesTest, UiThreadQuestionIsAnsweredAtOnceWithTheBoxsAnswer) {
+  const int answers[] = {kQuestionYes, kQuestionNo, 5};
+  for (int answer : answers) {
+    g_hook_answer = answer;
+    EXPECT_EQ(ask_question("/nc/a.nc", "Do you update the work?"), answer == kQuestionYes ? kQuestionYes : kQuestionNo);
+  }
+  ASSERT_EQ(g_boxes.size(), 3u);
+  EXPECT_EQ(g_boxes[0].text, "/nc/a.nc");
+  EXPECT_EQ(g_boxes[0].caption, "Do you update the work?");
+  EXPECT_TRUE(g_boxes[0].on_ui_thread);
+  g_hook_answer = kQuestionYes;
+}
+
+TEST_F(MessageBoxesTest, WorkerQuestionWaitsForTheUiThreadsAnswer) {
+  std::atomic<int> answer{-1};
+  std::thread worker([&] {
+    answer = ask_question("/nc/a.nc", "Is the one of the program side folder acceptable?");
+    g_asker_returned = true;
+  });
+  serve_until_asker_returned();
+  worker.join();
+  EXPECT_EQ(answer.load(), kQuestionYes);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].caption, "Is the one of the program side folder acceptable?");
+  EXPECT_TRUE(g_boxes[0].on_ui_thread);
+  EXPECT_FALSE(g_boxes[0].asker_returned);
+}
+
+// The real modal question: a timer on this thread reads it, then presses Yes
+// or closes it (which is No).
+TEST_F(MessageBoxesTest, QuestionShowsYesAndNoWithYesTheDefaultAndClosingIsNo) {
+  set_question_box_answerer(nullptr);
+  struct Case {
+    bool press_yes;
+    int answer;
+  };
+  const Case cases[] = {{true, kQuestionYes}, {false, kQuestionNo}};
+  for (const Case& c : cases) {
+    std::string title, text;
+    bool question_icon = false, yes_is_default = false, two_buttons = false;
+    QTimer presser;
+    presser.setInterval(10);
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      presser.stop();
+      title = box->windowTitle().toStdString();
+      text = box->text().toStdString();
+      question_icon = box->icon() == QMessageBox::Question;
+      yes_is_default = box->defaultButton() == box->button(QMessageBox::Yes);
+      two_buttons = box->buttons().size() == 2 && box->button(QMessageBox::No) != nullptr;
+      if (c.press_yes) {
+        box->button(QMessageBox::Yes)->click();
+      } else {
+        box->close();
+      }
+    });
+    presser.start();
+    EXPECT_EQ(ask_question("/nc/a.nc", "Do you update the work?"), c.answer) << c.press_yes;
+    EXPECT_EQ(title, "Do you update the work?");
+    EXPECT_EQ(text, "/nc/a.nc");
+    EXPECT_TRUE(question_icon);
+    EXPECT_TRUE(yes_is_default);
+    EXPECT_TRUE(two_buttons);
+  }
+}
+
+TEST_F(MessageBoxesTest, ReleasedQuestionAnswersNoWithoutABox) {
+  std::atomic<bool> asking{false};
+  std::atomic<int> answer{-1};
+  testing::internal::CaptureStderr();
+  std::thread worker([&] {
+    asking = true;
+    answer = ask_question("/nc/a.nc", "Do you update the work?");
+    g_asker_returned = true;
+  });
+  while (!asking) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  release_message_boxes();
+  worker.join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(answer.load(), kQuestionNo);
+  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_EQ(ask_question("/nc/b.nc", "Do you update the work?"), kQuestionNo);  // no box after release
+  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Do you update the work?: /nc/a.nc (いいえ)\nDo you update the work?: /nc/b.nc (いいえ)\n");
 }
 
 }  // namespace
