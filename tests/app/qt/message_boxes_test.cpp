@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +51,20 @@ void serve_until_asker_returned() {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!g_asker_returned && std::chrono::steady_clock::now() < deadline)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Starts `presser` (kept by the caller, so that it ends with the test
+// whatever happened) to hand the next modal box shown on this thread to
+// `act`, once.
+void act_on_next_modal_box(QTimer& presser, std::function<void(QMessageBox*)> act) {
+  presser.setInterval(10);
+  QObject::connect(&presser, &QTimer::timeout, [&presser, act] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    presser.stop();
+    act(box);
+  });
+  presser.start();
 }
 
 class MessageBoxesTest : public ::testing::Test {
@@ -99,17 +114,12 @@ TEST_F(MessageBoxesTest, WorkerMessageArrivesOnUiThreadAndWorkerWaitsForTheAnswe
 TEST_F(MessageBoxesTest, WorkerMessageShowsAModalBoxWithCaptionAndText) {
   set_message_box_answerer(nullptr);
   std::string title, text;
-  QTimer presser;  // ends with the test, whatever happened
-  presser.setInterval(10);
-  QObject::connect(&presser, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    presser.stop();
+  QTimer presser;
+  act_on_next_modal_box(presser, [&](QMessageBox* box) {
     title = box->windowTitle().toStdString();
     text = box->text().toStdString();
     box->button(QMessageBox::Ok)->click();
   });
-  presser.start();
   std::thread worker([] {
     show_message("Write protect", "/out/zelmor.log");
     g_asker_returned = true;
@@ -181,11 +191,7 @@ TEST_F(MessageBoxesTest, QuestionShowsYesAndNoWithYesTheDefaultAndClosingIsNo) {
     std::string title, text;
     bool question_icon = false, yes_is_default = false, two_buttons = false;
     QTimer presser;
-    presser.setInterval(10);
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      presser.stop();
+    act_on_next_modal_box(presser, [&](QMessageBox* box) {
       title = box->windowTitle().toStdString();
       text = box->text().toStdString();
       question_icon = box->icon() == QMessageBox::Question;
@@ -197,7 +203,6 @@ TEST_F(MessageBoxesTest, QuestionShowsYesAndNoWithYesTheDefaultAndClosingIsNo) {
         box->close();
       }
     });
-    presser.start();
     EXPECT_EQ(ask_question("/nc/a.nc", "Do you update the work?"), c.answer) << c.press_yes;
     EXPECT_EQ(title, "Do you update the work?");
     EXPECT_EQ(text, "/nc/a.nc");
