@@ -169,7 +169,8 @@ void display_end() {
 void display_begin_sub(const char* path) {
   std::lock_guard<std::mutex> lock(g_mutex);
   ProgressState& s = g_state;
-  s.sub_total = file_total(path, 1.0);
+  const int64_t given = g_progress_counters.sub_total.load();
+  s.sub_total = given > 0 ? given : file_total(path, 1.0);
   s.sub_zero_shown = 0;
   s.sub_last_shown = 0;
   s.sub_factor = 1000.0 / static_cast<double>(s.sub_total);

@@ -53,8 +53,16 @@ void end_progress() {
 
 void begin_sub_progress(const char* path) {
   g_progress_counters.sub_counter = 0;
+  g_progress_counters.sub_total = 0;
   const ProgressServices* services = installed();
   if (services && services->begin_sub_progress) services->begin_sub_progress(path);
+}
+
+void begin_memory_sub_progress(int64_t total) {
+  g_progress_counters.sub_counter = 0;
+  g_progress_counters.sub_total = total < 1 ? 1 : total;
+  const ProgressServices* services = installed();
+  if (services && services->begin_sub_progress) services->begin_sub_progress(nullptr);
 }
 
 void add_sub_progress(int64_t n) {

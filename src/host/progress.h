@@ -16,6 +16,9 @@ struct ProgressCounters {
   std::atomic<int64_t> total{1};        // never below 1
   std::atomic<double> factor{0.0};      // as given to begin_progress
   std::atomic<int64_t> sub_counter{0};  // sub-program progress
+  // The sub total of a program held in memory as its caller gave it (at
+  // least 1); 0 when the display measures the sub-program's file.
+  std::atomic<int64_t> sub_total{0};
 };
 
 extern ProgressCounters g_progress_counters;
@@ -70,9 +73,15 @@ void update_progress_display(int32_t force);
 void end_progress();
 
 // Starts the sub-program progress for the program at `path` (UTF-8, may be
-// null): the sub counter becomes 0, then the display is told, which chooses
-// the sub total. Never fails.
+// null): the sub counter and the given sub total become 0, then the display
+// is told, which takes the sub total from the file. Never fails.
 void begin_sub_progress(const char* path);
+
+// Starts the sub-program progress for a program held in memory of `total`
+// steps (its byte length; below 1 counts 1): the sub counter becomes 0 and
+// the sub total `total`, then the display is told with a null path. Never
+// fails.
+void begin_memory_sub_progress(int64_t total);
 
 // Adds `n` to the sub-program progress counter, then tells the display.
 // Never fails.

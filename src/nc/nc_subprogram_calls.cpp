@@ -57,6 +57,14 @@ bool may_push() {
   return depth >= 0 && depth < kMaxCallDepth;
 }
 
+// The bytes of program `program` of the in-memory index, what its lines add
+// to the sub progress; 0 for an index out of range.
+int64_t memory_program_byte_length(int32_t program) {
+  const std::vector<int32_t>& lengths = g_nc_program_index.byte_lengths;
+  if (program < 0 || static_cast<size_t>(program) >= lengths.size()) return 0;
+  return lengths[program];
+}
+
 // Starts the next pass of the current level when it has one left. Returns
 // true when it did.
 bool start_next_pass(int32_t depth) {
@@ -72,7 +80,7 @@ bool start_next_pass(int32_t depth) {
   stack.sub_program_line_shown = start_line;
   stack.sub_program_base_line = start_line;
   stack.report_sub_program_base_line = start_line;
-  begin_sub_progress(nullptr);
+  begin_memory_sub_progress(memory_program_byte_length(level.program_index));
   return true;
 }
 
@@ -104,7 +112,7 @@ int push_nc_memory_subprogram(int32_t o_number, int32_t call_count) {
   stack.sub_program_base_line = start_line;
   stack.report_sub_program_base_line = start_line;
   stack.call_depth = depth;
-  begin_sub_progress(nullptr);
+  begin_memory_sub_progress(memory_program_byte_length(program));
   return 1;
 }
 

@@ -14,7 +14,8 @@
 // number up to 999, else "O%d"; its line counter starts at the program's
 // 0-based O line (so that after a read it is the line's number in the NC
 // file); the sub-program base lines take the same value; the sub-program
-// progress starts without a file.
+// progress starts over the program's byte length (which its lines add as
+// they are read).
 // Returns 1 when pushed; 0 when nothing was done: no MEMORY run, depth 4, a
 // negative number, no such program, or a call count below 1.
 int push_nc_memory_subprogram(int32_t o_number, int32_t call_count = 1);

@@ -1,6 +1,6 @@
 // The progress display: status-bar mode, caption mode with its throttle and
-// the held-block mark, a total of 0, and the message pump's rate and its
-// refusal to re-enter itself.
+// the held-block mark, a total of 0, the sub-program bar over a program held
+// in memory, and the message pump's rate and its refusal to re-enter itself.
 #include "app/message_pump.h"
 #include "host/progress.h"
 #include "shell_test_support.h"
@@ -49,6 +49,25 @@ TEST_F(ProgressDisplayTest, StatusBarShowsThePerMilleOnlyWhenItGrows) {
   EXPECT_EQ(status_part(1), "");
   EXPECT_EQ(progress_bars().bar1_visible, 0);
   EXPECT_EQ(progress_title_suffix(), "");
+}
+
+TEST_F(ProgressDisplayTest, SubBarRunsOverTheGivenTotalOfAProgramInMemory) {
+  set_main_window_minimised(0);
+  begin_memory_sub_progress(18);
+  EXPECT_EQ(progress_bars().bar2_visible, 1);
+  add_sub_progress(9);
+  update_sub_progress_display();
+  EXPECT_EQ(progress_bars().bar2_position, 500);
+  add_sub_progress(9);
+  update_sub_progress_display();
+  EXPECT_EQ(progress_bars().bar2_position, 1000);
+  begin_sub_progress(nullptr);  // no file to measure: a total of 1
+  add_sub_progress(1);
+  update_sub_progress_display();
+  EXPECT_EQ(progress_bars().bar2_position, 1000);
+  EXPECT_EQ(g_progress_counters.sub_total.load(), 0);
+  end_sub_progress();
+  EXPECT_EQ(progress_bars().bar2_visible, 0);
 }
 
 TEST_F(ProgressDisplayTest, MinimisedCaptionIsThrottledAndMarksAHeldBlock) {

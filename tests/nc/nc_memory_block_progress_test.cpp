@@ -1,7 +1,8 @@
 // The main progress over a program held in memory counts its blocks: the
 // index publishes the main program's line count, the progress begins over it
 // and each main-program line read is one step, so that the last line of the
-// main program reaches the whole.
+// main program reaches the whole. The sub progress of a called program held
+// in memory runs over its byte length, which its lines add up to.
 #include <string>
 #include <vector>
 
@@ -99,6 +100,27 @@ TEST_F(NcMemoryBlockProgressTest, WithoutAProgramInMemoryTheBytesAreCounted) {
   EXPECT_EQ(nc_memory_block_total(), 0);
   ASSERT_EQ(begin_progress_for_nc_file("切削", "Cutting"), 1);
   EXPECT_EQ(g_progress_counters.kind.load(), kNcProgressBytes);
+}
+
+TEST_F(NcMemoryBlockProgressTest, CalledProgramInMemoryFillsItsSubProgressOnItsLastLine) {
+  use_program("M98 P100 L2\nM30\nO100\nG01 X10.\nM99\n");  // O100 is 5 + 9 + 4 bytes
+  ASSERT_EQ(load_nc_program_text(), 1);
+  open_main();
+  next_line();
+  ASSERT_EQ(push_nc_memory_subprogram(100, 2), 1);
+  for (int pass = 1; pass <= 2; pass++) {
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(g_progress_counters.sub_total.load(), 18);
+    EXPECT_EQ(g_progress_counters.sub_counter.load(), 0);
+    for (int i = 0; i < 3; i++) next_line();
+    EXPECT_EQ(g_progress_counters.sub_counter.load(), 18);
+    ASSERT_EQ(pop_nc_subprogram(1), 1);  // the first M99 starts the second pass
+  }
+  EXPECT_EQ(g_nc_input_stack.call_depth.load(), 0);
+
+  folder.write("SUB.NC", "G01 X1\nM99\n");
+  ASSERT_EQ(push_nc_file_subprogram("SUB.NC"), 1);
+  EXPECT_EQ(g_progress_counters.sub_total.load(), 0);  // a file is measured by the display
 }
 
 }  // namespace
