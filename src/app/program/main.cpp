@@ -29,6 +29,7 @@
 #include "host/startup_request.h"
 #include "host/ui_language.h"
 #include "app/app_settings.h"
+#include "ui/qt/info_panel_widget.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     MainWindow window;
     install_main_window(&window);
     install_message_boxes(&window);
+    attach_info_panel(&window);
     install_termination_signals();
     place_window(&window);
     // The editor follows the run through the line notices the worker posts.
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
     release_message_boxes();
     MainWindowPlacement placement = placement_of(window);
     write_ini_settings_at_exit(&placement);
+    detach_info_panel();
     install_main_window(nullptr);
   }
   free_after_message_loop();

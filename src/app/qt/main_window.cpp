@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
@@ -26,6 +27,10 @@
 namespace {
 
 MainWindow* g_window = nullptr;
+
+// The information panel's column width and NC band height, in pixels.
+constexpr int kPanelColumnWidth = 140;
+constexpr int kNcBandHeight = 15;
 
 // Runs `f` on the user-interface thread, queued, whichever thread calls.
 template <typename F>
@@ -119,7 +124,7 @@ MainWindow::MainWindow() {
   row->setSpacing(0);
   panels_ = new QWidget(central);  // the information panel's column
   panels_->setObjectName("PanelsArea");
-  panels_->setFixedWidth(200);
+  panels_->setFixedWidth(kPanelColumnWidth);
   panels_->setAutoFillBackground(true);
   QPalette panel_palette = panels_->palette();
   panel_palette.setColor(QPalette::Window, QColor(212, 208, 200));
@@ -130,8 +135,17 @@ MainWindow::MainWindow() {
   QPalette view_palette = view_->palette();
   view_palette.setColor(QPalette::Window, QColor(0, 0, 0));
   view_->setPalette(view_palette);
+  // The NC cell band of the panel runs above the view.
+  auto* view_column = new QVBoxLayout();
+  view_column->setContentsMargins(0, 0, 0, 0);
+  view_column->setSpacing(0);
+  nc_band_ = new QWidget(central);
+  nc_band_->setObjectName("NcBand");
+  nc_band_->setFixedHeight(kNcBandHeight);
+  view_column->addWidget(nc_band_);
+  view_column->addWidget(view_, 1);
   row->addWidget(panels_);
-  row->addWidget(view_, 1);
+  row->addLayout(view_column, 1);
   setCentralWidget(central);
   status_parts_ = new StatusBarParts(this);
   statusBar()->addWidget(status_parts_, 1);

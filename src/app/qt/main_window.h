@@ -38,6 +38,11 @@ class MainWindow : public QMainWindow {
   void refresh_status_part(int part);
   void refresh_cursor();
 
+  // The information panel's column left of the view and its NC cell band
+  // above the view: empty areas that the panel's own widgets fill.
+  QWidget* panel_column() const { return panels_; }
+  QWidget* nc_band() const { return nc_band_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -50,6 +55,7 @@ class MainWindow : public QMainWindow {
 
   StatusBarParts* status_parts_;
   QWidget* panels_;
+  QWidget* nc_band_;
   QWidget* view_;
   QTimer settle_timer_;
   uint32_t menu_revision_ = 0xFFFFFFFFu;
