@@ -29,6 +29,7 @@
 #include "host/startup_request.h"
 #include "host/ui_language.h"
 #include "app/app_settings.h"
+#include "ui/qt/file_dialog_back_end.h"
 #include "ui/qt/info_panel_widget.h"
 
 namespace {
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     install_main_window(&window);
     install_message_boxes(&window);
     attach_info_panel(&window);
+    install_qt_file_dialogs();
     install_termination_signals();
     place_window(&window);
     // The editor follows the run through the line notices the worker posts.
