@@ -29,6 +29,13 @@ const char* nc_label_text() { return ui_text("\tNCﾃﾞｰﾀ\t", "\tNcdata\t")
 // The reader plug-in's current move for state 2.
 std::string reader_move_text(const PanelNcValues& nc) {
   const char* format;
+  const double* ijk = nc.tool_axis;
+  if (nc.reader_has_ijk && nc.motion == kMotionRapid)
+    return format_printf_numbers("RAPID:%9.3f,%9.3f,%9.3f IJK:%.3f,%.3f,%.3f",
+                                 {nc.end[0], nc.end[1], nc.end[2], ijk[0], ijk[1], ijk[2]});
+  if (nc.reader_has_ijk && nc.motion == kMotionLinear)
+    return format_printf_numbers("LINE:%9.3f,%9.3f,%9.3f IJK:%.3f,%.3f,%.3f FEED=%9.3f",
+                                 {nc.end[0], nc.end[1], nc.end[2], ijk[0], ijk[1], ijk[2], nc.feed});
   switch (nc.motion) {
     case kMotionRapid: return format_printf_numbers("RAPID:%9.3f,%9.3f,%9.3f", {nc.end[0], nc.end[1], nc.end[2]});
     case kMotionLinear: format = "LINE:%9.3f,%9.3f,%9.3f , FEED=%9.3f"; break;
@@ -254,6 +261,8 @@ void build_info_panel_cells(const InfoPanelSnapshot& s, std::vector<PanelCell>* 
   add(cells, c.d_code, ui_text("\t径補正値", "\tD-Code"), kCellRaised);
   add(cells, c.h_code, ui_text("\t長補正値", "\tH-Code"), kCellRaised);
   add(cells, c.workpiece, ui_text("\tﾜｰｸ座標", "\tWorkpiece"), kCellRaised);
+  if (s.controller.sync_get != 0) add(cells, c.get, "\tGET", kCellRaised);
+  if (s.controller.sync_put != 0) add(cells, c.put, "\tPUT", kCellRaised);
   build_stop_mode_cells(s, cells);
   add(cells, c.measured_title, ui_text("\t計測位置のデータ", "\tMeasured Data"), kCellNoBorder);
   add(cells, c.measured_label[1], ui_text("\t点数", "\tCount"), kCellSunken);

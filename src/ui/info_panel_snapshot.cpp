@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "app/plugin_tables.h"
 #include "host/nc_cell_display.h"
 #include "host/reader_plugin.h"
 #include "host/settings_values.h"
@@ -39,7 +40,13 @@ void capture_nc(PanelNcValues* nc, bool interpreter_owner) {
   nc->picked_block = cell.picked_block.load();
   read_nc_cell_text(&nc->line);
   nc->call_depth = g_nc_input_stack.call_depth.load();
-  nc->reader_active = active_reader_plugin_index() != kBuiltInNcReading ? 1 : 0;
+  const int32_t reader = active_reader_plugin_index();
+  nc->reader_active = reader != kBuiltInNcReading ? 1 : 0;
+  nc->reader_has_ijk = 0;
+  if (reader >= 0 && reader < kMaxPluginSlots) {
+    const PluginSlot& slot = plugin_slot(kPluginReader, reader);
+    nc->reader_has_ijk = slot.library != nullptr && slot.entries[kReadPathIjk] != nullptr ? 1 : 0;
+  }
   if (!interpreter_owner) return;
   nc->nc_file = g_file_names.nc_program;
   int32_t depth = nc->call_depth;
@@ -50,6 +57,7 @@ void capture_nc(PanelNcValues* nc, bool interpreter_owner) {
   const NcPluginPathRecord& record = g_nc_plugin_path_record;
   nc->motion = record.record_type;
   for (int a = 0; a < 3; ++a) nc->end[a] = record.end_block[a];
+  for (int a = 0; a < 3; ++a) nc->tool_axis[a] = record.end_block[3 + a];
   nc->feed = record.feed;
 }
 
@@ -58,6 +66,10 @@ void capture_controller(PanelControllerValues* c) {
   c->name = s.name;
   c->name_colour = colour_of(s.name_colour);
   c->unit = s.unit;
+  // The sync plug-in's enable value is 1 until the plug-in says otherwise.
+  const PluginSlot& sync = plugin_slot(kPluginSync);
+  c->sync_get = sync.library != nullptr && sync.entries[kSyncGet] != nullptr ? 1 : 0;
+  c->sync_put = sync.library != nullptr && sync.entries[kSyncPut] != nullptr ? 1 : 0;
 }
 
 void capture_conditions(PanelAxisValues* axes) {

@@ -21,8 +21,10 @@ struct PanelNcValues {
   int32_t call_depth = 0;
   std::string sub_program_name;  // the program read at call_depth, when above 0
   int32_t reader_active = 0;     // a reader plug-in delivers the program
+  int32_t reader_has_ijk = 0;    // that reader has the PATHIJK entry
   int32_t motion = 0;            // the reader's current record
   double end[3] = {};
+  double tool_axis[3] = {};      // I, J, K of a PATHIJK record
   double feed = 0.0;
 };
 
@@ -31,6 +33,8 @@ struct PanelControllerValues {
   std::string name;
   int32_t name_colour = 0x0000FF;  // 0x00BBGGRR
   int32_t unit = 1000;
+  int32_t sync_get = 0;  // the sync plug-in has GET
+  int32_t sync_put = 0;  // and PUT
   AxisLabelTable labels;
 };
 

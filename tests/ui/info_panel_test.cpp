@@ -6,7 +6,9 @@
 
 #include <cstring>
 
+#include "app/plugin_tables.h"
 #include "host/panel_services.h"
+#include "host/reader_plugin.h"
 #include "host/settings_values.h"
 #include "info_panel_fixture.h"
 #include "work_model/box_cylinder_works.h"
@@ -224,6 +226,42 @@ TEST_F(InfoPanelTest, NcCellByState) {
   EXPECT_EQ(text_at(painted(), c.nc_text), "Not Cut");
   g_ui_language.store(kUiLanguageJapanese);
   EXPECT_EQ(text_at(painted(), c.nc_text), "そこは選択中のNCデータで切削されていません");
+}
+
+void no_entry() {}
+
+TEST_F(InfoPanelTest, ReaderMovesAndSyncCells) {
+  const InfoPanelCells& c = g_info_panel_cells;
+  static const ReaderPluginEntries reader = {};
+  static int mark;
+  clear_plugin_tables();
+  plugin_slot(kPluginReader, 0).library = &mark;
+  install_reader_plugin(0, &reader);
+  NcPluginPathRecord& record = g_nc_plugin_path_record;
+  const NcPluginPathRecord kept = record;
+  record.record_type = kMotionLinear;
+  const double end[6] = {1, -2, 3.5, 0, 0.6, 0.8};
+  for (int a = 0; a < 6; ++a) record.end_block[a] = end[a];
+  record.feed = 100;
+  publish_nc_cell_line(5, "ignored", 7);
+  EXPECT_EQ(text_at(painted(), c.nc_text), "LINE:    1.000,   -2.000,    3.500 , FEED=  100.000");
+  record.record_type = kMotionCounterClockwiseArc;
+  EXPECT_EQ(text_at(painted(), c.nc_text), "ARC(CCW):    1.000,   -2.000,    3.500 , FEED=  100.000");
+  plugin_slot(kPluginReader, 0).entries[kReadPathIjk] = no_entry;
+  record.record_type = kMotionRapid;
+  EXPECT_EQ(text_at(painted(), c.nc_text), "RAPID:    1.000,   -2.000,    3.500 IJK:0.000,0.600,0.800");
+  record.record_type = kMotionLinear;
+  EXPECT_EQ(text_at(painted(), c.nc_text), "LINE:    1.000,   -2.000,    3.500 IJK:0.000,0.600,0.800 FEED=  100.000");
+  EXPECT_EQ(format_picked_path_record(kMotionClockwiseArc, end), "ARC(CW)      1.000,   -2.000,    3.500");
+  EXPECT_EQ(text_at(painted(), c.get), "<no cell>");
+  plugin_slot(kPluginSync).library = &mark;
+  plugin_slot(kPluginSync).entries[kSyncPut] = no_entry;
+  std::vector<PanelCell> cells = painted();
+  EXPECT_EQ(text_at(cells, c.get), "<no cell>");
+  EXPECT_EQ(text_at(cells, c.put), "\tPUT");
+  install_reader_plugin(kBuiltInNcReading, nullptr);
+  record = kept;
+  clear_plugin_tables();
 }
 
 TEST_F(InfoPanelTest, AxisValuesByDisplayMode) {
