@@ -38,6 +38,13 @@ TEST_F(DialogConventions, HarnessPassesADialogThatKeepsTheRules) {
   EXPECT_EQ(g_sample_settings.flag, 1);
   EXPECT_NE(g_sample_settings.length, 12.5);
   EXPECT_NE(g_sample_settings.count, 2);
+  // A dialog whose fields take only some values chooses them.
+  auto small_values = [](int32_t id, double shown) {
+    return id == kSampleCountField ? std::string(shown == 1 ? "2" : "1") : std::string("0.5");
+  };
+  expect_working_copy_rules(sample_factory(SampleDialogLogic::kNoFault), capture_sample_settings, small_values);
+  EXPECT_EQ(g_sample_settings.length, 0.5);
+  EXPECT_EQ(g_sample_settings.choice, kCoordinateChoiceMachine);  // the radio went back
 }
 
 TEST_F(DialogConventions, HarnessSeesEachBrokenRule) {

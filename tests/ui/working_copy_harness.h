@@ -41,11 +41,16 @@ inline void PrintTo(const ShownControl& c, std::ostream* out) {
   *out << "{id " << c.id << ", checked " << c.checked << ", number " << c.number << "}";
 }
 
+// The text the harness types into edit field `id`, which shows `shown`; a
+// dialog whose fields take only some values passes its own.
+using FieldTextChoice = std::function<std::string(int32_t id, double shown)>;
+
 // Works every enabled control that does not act at once: in the template's
 // order each check box is clicked and, per radio group, the last radio not
-// checked; then each edit field gets a whole number of its own (3 + its
-// position, or 100 more when it shows that already).
-inline void change_every_control(DialogLogic* logic, DialogModel* model) {
+// checked; then each edit field gets `field_text`'s text or, without it, a
+// whole number of its own (3 + its position, or 100 more when it shows that
+// already).
+inline void change_every_control(DialogLogic* logic, DialogModel* model, const FieldTextChoice& field_text = {}) {
   auto workable = [&](const DialogControl& c) {
     return !logic->acts_at_once(c.id) && c.id != kDialogOk && c.id != kDialogCancel;
   };
@@ -69,6 +74,10 @@ inline void change_every_control(DialogLogic* logic, DialogModel* model) {
   for (DialogControl& c : model->controls) {
     position++;
     if (c.kind != kControlEdit || c.enabled == 0 || logic->acts_at_once(c.id)) continue;
+    if (field_text) {
+      c.text = field_text(c.id, read_number_field(c.text));
+      continue;
+    }
     double value = 3 + position;
     if (read_number_field(c.text) == value) value += 100;
     c.text = std::to_string(static_cast<int>(value));
@@ -76,21 +85,23 @@ inline void change_every_control(DialogLogic* logic, DialogModel* model) {
 }
 
 // Runs the rules on the dialog that `make` creates (one logic per opening);
-// `capture` returns every setting the dialog edits, in any stable form.
-inline void expect_working_copy_rules(const DialogLogicFactory& make, const std::function<std::string()>& capture) {
+// `capture` returns every setting the dialog edits, in any stable form;
+// `field_text` as for change_every_control.
+inline void expect_working_copy_rules(const DialogLogicFactory& make, const std::function<std::string()>& capture,
+                                      const FieldTextChoice& field_text = {}) {
   const std::string before = capture();
   DialogModel model;
   std::unique_ptr<DialogLogic> first = make();
   open_dialog_logic(first.get(), &model);
   const std::vector<ShownControl> shown_at_first = shown_controls(model, *first);
-  change_every_control(first.get(), &model);
+  change_every_control(first.get(), &model, field_text);
   EXPECT_EQ(click_dialog_control(first.get(), &model, kDialogCancel), 0);
   EXPECT_EQ(capture(), before) << "Cancel changed the settings";
 
   std::unique_ptr<DialogLogic> second = make();
   open_dialog_logic(second.get(), &model);
   EXPECT_EQ(shown_controls(model, *second), shown_at_first) << "a cancelled use survived into the next opening";
-  change_every_control(second.get(), &model);
+  change_every_control(second.get(), &model, field_text);
   const std::vector<ShownControl> entered = shown_controls(model, *second);
   EXPECT_EQ(click_dialog_control(second.get(), &model, kDialogOk), 1) << "OK did not close the dialog";
   EXPECT_NE(capture(), before) << "OK wrote nothing";
