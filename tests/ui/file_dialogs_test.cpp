@@ -173,7 +173,7 @@ TEST_F(FileDialogsTest, OkLabelFollowsTheWorkModes) {
 }
 
 TEST_F(FileDialogsTest, SaveDialog) {
-  std::string folder = "/out", path = "/work/old/part.1.dme";
+  std::string folder = "/out", path = "/home/old/part.1.dme";
   answer("/out/new.stl", 4, 1);
   ASSERT_EQ(ask_file_to_save(nullptr, kSaveWork, &folder, &path), 1);
   EXPECT_EQ(last().save, 1);
