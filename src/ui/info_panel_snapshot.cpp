@@ -87,7 +87,9 @@ void capture_conditions(PanelAxisValues* axes) {
 }
 
 // The positions; the tool tip values of axes that did not move in the last
-// finished move keep their last capture unless `force`.
+// finished move keep their last capture unless `force`. A thread that may
+// not read the finished move (the user-interface thread during a run, at the
+// run monitor's frames) takes every value.
 void capture_positions(PanelAxisValues* axes, bool interpreter_owner, bool force) {
   get_program_position(axes->program);
   get_machine_position(axes->machine);
@@ -95,7 +97,7 @@ void capture_positions(PanelAxisValues* axes, bool interpreter_owner, bool force
   get_tool_pose(tip, axis);
   const double tool_tip_mode[5] = {tip[0], tip[1], tip[2], axes->machine[3], axes->machine[4]};
   for (int a = 0; a < 5; ++a) {
-    bool moved = interpreter_owner && g_nc_move_finished.start[a] != g_nc_move_finished.end[a];
+    bool moved = !interpreter_owner || g_nc_move_finished.start[a] != g_nc_move_finished.end[a];
     if (force || moved) axes->tool_tip_mode[a] = tool_tip_mode[a];
   }
 }

@@ -95,8 +95,9 @@ inline constexpr uint32_t kCaptureEverything = 0x7Fu;
 // user-interface thread while no run is active); without it only the
 // atomics and the guarded copies are read (positions, the NC cell, the stop
 // flags, the measuring) and the other values stay as last captured. With
-// `force_axis_values` every tool tip value is refreshed, else only those of
-// axes the last finished move moved. Never fails.
+// `force_axis_values`, or without `interpreter_owner`, every tool tip value
+// is refreshed, else only those of axes the last finished move moved. Never
+// fails.
 void capture_info_panel(uint32_t parts, bool interpreter_owner, bool force_axis_values);
 
 // Copies the snapshot into *out. Never fails.

@@ -298,6 +298,32 @@ TEST_F(InfoPanelTest, AxisValuesByDisplayMode) {
   EXPECT_EQ(text_at(cells, c.axis_label[1]), "\tC(c)");
 }
 
+TEST_F(InfoPanelTest, ToolTipValuesFollowTheMovedAxes) {
+  g_info_panel_modes.coordinate_display_mode = kPanelShowsMachineToolTip;
+  const double axis[3] = {0, 0, 1};
+  auto tool_tip_shown = [] {
+    InfoPanelSnapshot s;
+    read_info_panel_snapshot(&s);
+    return std::vector<double>(s.axes.tool_tip_mode, s.axes.tool_tip_mode + 3);
+  };
+  const double first[3] = {1, 2, 3};
+  set_tool_pose(first, axis);
+  draw_axis_value_cells(1);
+  EXPECT_EQ(tool_tip_shown(), (std::vector<double>{1, 2, 3}));
+  // Only X moved in the last finished move: only its cell follows.
+  const double second[3] = {5, 6, 7};
+  set_tool_pose(second, axis);
+  g_nc_move_finished.start[0] = 0;
+  g_nc_move_finished.end[0] = 5;
+  draw_axis_value_cells(0);
+  EXPECT_EQ(tool_tip_shown(), (std::vector<double>{5, 2, 3}));
+  // The user-interface thread during a run (the run monitor's frames) may
+  // not read the finished move: every value follows.
+  g_simulation_run_state.run_mode = kRunModeRealCut;
+  draw_axis_value_cells(0);
+  EXPECT_EQ(tool_tip_shown(), (std::vector<double>{5, 6, 7}));
+}
+
 TEST_F(InfoPanelTest, WorkExtentsAndPitch) {
   const InfoPanelCells& c = g_info_panel_cells;
   std::vector<PanelCell> cells = painted();
