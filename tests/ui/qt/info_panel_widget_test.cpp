@@ -9,7 +9,9 @@
 
 #include "app/qt/main_window.h"
 #include "app/qt/qt_test_application.h"
+#include "host/measure_display.h"
 #include "host/nc_cell_display.h"
+#include "host/ui_language.h"
 #include "host/panel_services.h"
 #include "host/settings_values.h"
 #include "ui/info_panel.h"
@@ -77,12 +79,27 @@ TEST_F(InfoPanelWidgetTest, PanelFillsTheWindowAndPaintsItsCells) {
   install_main_window(nullptr);
 }
 
+void two_points(MeasureDisplay* out) {
+  out->point_count = 2;
+  const double point[3] = {12.5, -3.25, 40.0};
+  const double results[8] = {2.5, 0.0, -1.0, 2.6925824, 100000.0, 100000.0, 100000.0, 100000.0};
+  for (int i = 0; i < 3; ++i) out->last_point[i] = point[i];
+  for (int i = 0; i < 8; ++i) out->results[i] = results[i];
+}
+
 TEST_F(InfoPanelWidgetTest, WholePanelPaintsIntoAnImage) {
   install_info_panel(nullptr);
+  install_measure_display_reader(two_points);
+  g_ui_language.store(kUiLanguageEnglish);
+  publish_nc_cell_line(12, "G01 X12.5 Y-3.25 F800", 21);
   QImage image(640, 500, QImage::Format_RGB32);
   paint_info_panel_window(&image);
+  install_measure_display_reader(nullptr);
+  g_ui_language.store(kUiLanguageJapanese);
   // The frame's raised edge is lighter than the face inside it.
   EXPECT_GT(lightness_at(image, 0, 200), lightness_at(image, 2, 200));
+  // Kept for a look at the panel as a whole.
+  EXPECT_TRUE(image.save(ZELMOR_UI_ARTEFACTS "/info_panel.png"));
 }
 
 }  // namespace
