@@ -197,13 +197,3 @@ std::string format_double_general(double value, int significant) {
   size_t room = 340 + static_cast<size_t>(significant);
   return format_with(value, std::chars_format::general, significant, room);
 }
-
-float round_double_to_float(double value) {
-  if (std::isnan(value)) return static_cast<float>(value);
-  // Half a float unit in the last place above FLT_MAX: from there on the
-  // nearest float is infinity (the tie goes to the even neighbour, 2^128).
-  const double float_overflow_threshold = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
-  if (value >= float_overflow_threshold) return HUGE_VALF;
-  if (value <= -float_overflow_threshold) return -HUGE_VALF;
-  return static_cast<float>(value);
-}

@@ -3,6 +3,8 @@
 // C library's locale-bound strtod, strtol and printf. Stateless.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,5 +52,13 @@ std::string format_double_general(double value, int significant);
 
 // Rounds `value` to the nearest float as the hardware does, with values beyond
 // the float range going to plus or minus infinity (a plain cast of such a
-// value is undefined). NaN stays NaN.
-float round_double_to_float(double value);
+// value is undefined). NaN stays NaN. Inline: an STL export rounds some
+// thirty values per facet.
+inline float round_double_to_float(double value) {
+  // Half a float unit in the last place above FLT_MAX: from there on the
+  // nearest float is infinity (the tie goes to the even neighbour, 2^128).
+  constexpr double float_overflow_threshold = static_cast<double>(FLT_MAX) + 0x1p103;
+  if (value >= float_overflow_threshold) return HUGE_VALF;
+  if (value <= -float_overflow_threshold) return -HUGE_VALF;
+  return static_cast<float>(value);  // NaN stays NaN
+}

@@ -3,8 +3,6 @@
 // walk state lives in the caller's CellEdgeWalk.
 #include "work_files/cell_edge_classification.h"
 
-#include <new>
-
 #include "work_model/dexel_lists.h"
 #include "work_model/work_model.h"
 
@@ -79,18 +77,18 @@ int classify_segment_step(double s, uint8_t as, double e, uint8_t ae, double lo,
 // State of a neighbour at a shared corner.
 enum CornerState { kCornerOther, kCornerTouch, kCornerBoundary, kCornerClear };
 
+// The corner state of each case 0-11 at an edge's low end and at its high end.
+constexpr CornerState kLowEndStates[12] = {kCornerClear,    kCornerOther, kCornerBoundary, kCornerOther,
+                                           kCornerBoundary, kCornerOther, kCornerOther,    kCornerOther,
+                                           kCornerBoundary, kCornerOther, kCornerTouch,    kCornerClear};
+constexpr CornerState kHighEndStates[12] = {kCornerClear,    kCornerOther, kCornerOther,    kCornerBoundary,
+                                            kCornerBoundary, kCornerOther, kCornerBoundary, kCornerOther,
+                                            kCornerOther,    kCornerOther, kCornerClear,    kCornerTouch};
+
 CornerState corner_state(const EdgeCrossings& neighbour, bool at_low_end) {
   int32_t c = neighbour.edge_case;
-  if (at_low_end) {
-    if (c == 10) return kCornerTouch;
-    if (c == 2 || c == 4 || c == 8) return kCornerBoundary;
-    if (c == 0 || c == 11) return kCornerClear;
-    return kCornerOther;
-  }
-  if (c == 11) return kCornerTouch;
-  if (c == 3 || c == 4 || c == 6) return kCornerBoundary;
-  if (c == 0 || c == 10) return kCornerClear;
-  return kCornerOther;
+  if (c < 0 || c > 11) return kCornerOther;
+  return at_low_end ? kLowEndStates[c] : kHighEndStates[c];
 }
 
 uint8_t corner_attribute_of(const EdgeCrossings& neighbour, bool at_low_end) {
@@ -145,22 +143,66 @@ bool all_four_have_case(const EdgeCrossings* edges, int first, int32_t edge_case
   return true;
 }
 
-// Classifies one edge against dexel `d` of `family`.
-void classify_edge(const DexelFamily& family, int64_t d, double lo, double hi, CellEdgeWalk* walk,
-                   EdgeCrossings* edge) {
+// Classifies one edge against a dexel's list, read in place.
+void classify_edge(const DexelListView& list, double lo, double hi, EdgeCrossings* edge) {
   edge->edge_case = 0;
   edge->count = 0;
-  int32_t n = dexel_boundary_count(family, d);
+  const int32_t n = list.count;
   if (n <= 0) return;
-  load_dexel_values_attrs(family, d, walk->values.data(), walk->attributes.data());
-  const double* v = walk->values.data();
+  const double* v = list.values;
   if (n == 2) {
     if (lo > v[0] && hi < v[1]) { set_full(edge); return; }
     if (hi < v[0] || lo > v[1]) return;
-    classify_edge_against_segment(v, walk->attributes.data(), lo, hi, edge);
+    classify_edge_against_segment(v, list.attributes, lo, hi, edge);
     return;
   }
-  classify_edge_against_dexel(v, walk->attributes.data(), n, lo, hi, edge);
+  classify_edge_against_dexel(v, list.attributes, n, lo, hi, edge);
+}
+
+void classify_edge(const DexelFamily& family, int64_t d, double lo, double hi, EdgeCrossings* edge) {
+  classify_edge(view_dexel_list(family, d), lo, hi, edge);
+}
+
+// The X dexels of row (iy, iz) in the walk, seen once per row.
+void enter_row(const WorkModel& model, int32_t iy, int32_t iz, CellEdgeWalk* walk) {
+  if (walk->row_iy == iy && walk->row_iz == iz) return;
+  const DexelFamily& xf = *model.x_family;
+  walk->row_x[0] = view_dexel_list(xf, dexel_index(model, kFamilyX, iy, iz));
+  walk->row_x[1] = view_dexel_list(xf, dexel_index(model, kFamilyX, iy + 1, iz));
+  walk->row_x[2] = view_dexel_list(xf, dexel_index(model, kFamilyX, iy, iz + 1));
+  walk->row_x[3] = view_dexel_list(xf, dexel_index(model, kFamilyX, iy + 1, iz + 1));
+  walk->row_iy = iy;
+  walk->row_iz = iz;
+}
+
+// The change reconcile_edge_case_with_neighbours makes, without telling
+// whether it changed anything. `edge` has a case above 0.
+void reconcile_edge(int corner_kind, EdgeCrossings* edge, double lo, double hi, const EdgeNeighbours& neighbours) {
+  // The first neighbour meets this edge with its high end in kinds 0 and 1,
+  // the second one in kinds 1 and 3; otherwise with its low end.
+  bool first_low = corner_kind == kCornerBothLow || corner_kind == kCornerFirstLowSecondHigh;
+  bool second_low = corner_kind == kCornerBothLow || corner_kind == kCornerFirstHighSecondLow;
+  uint8_t attribute = 0;
+  if (corner_is_surface_point(*neighbours.low_first, first_low, *neighbours.low_second, second_low, &attribute)) {
+    int32_t c = edge->edge_case;
+    if (c == 1) {
+      set_one(edge, 2, lo, attribute);
+    } else if (c == 3 || c == 7) {
+      set_two(edge, c == 3 ? 4 : 8, lo, attribute, edge->values[0], edge->attributes[0]);
+    }
+  }
+  if (corner_is_surface_point(*neighbours.high_first, first_low, *neighbours.high_second, second_low,
+                              &attribute)) {
+    int32_t c = edge->edge_case;
+    if (c == 1) {
+      set_one(edge, 3, hi, attribute);
+    } else if (c == 2 || c == 5) {
+      set_two(edge, c == 2 ? 4 : 6, edge->values[0], edge->attributes[0], hi, attribute);
+    }
+  } else if (edge->edge_case == 2 &&
+             (neighbours.high_first->edge_case == 0 || neighbours.high_second->edge_case == 0)) {
+    set_two(edge, 8, edge->values[0], edge->attributes[0], edge->values[0], edge->attributes[0]);
+  }
 }
 
 }  // namespace
@@ -190,32 +232,8 @@ int32_t classify_edge_against_segment(const double* segment, const uint8_t* attr
 int reconcile_edge_case_with_neighbours(int corner_kind, EdgeCrossings* edge, double lo, double hi,
                                         const EdgeNeighbours& neighbours) {
   if (edge->edge_case <= 0) return 0;
-  // The first neighbour meets this edge with its high end in kinds 0 and 1,
-  // the second one in kinds 1 and 3; otherwise with its low end.
-  bool first_low = corner_kind == kCornerBothLow || corner_kind == kCornerFirstLowSecondHigh;
-  bool second_low = corner_kind == kCornerBothLow || corner_kind == kCornerFirstHighSecondLow;
   EdgeCrossings before = *edge;
-  uint8_t attribute = 0;
-  if (corner_is_surface_point(*neighbours.low_first, first_low, *neighbours.low_second, second_low, &attribute)) {
-    int32_t c = edge->edge_case;
-    if (c == 1) {
-      set_one(edge, 2, lo, attribute);
-    } else if (c == 3 || c == 7) {
-      set_two(edge, c == 3 ? 4 : 8, lo, attribute, edge->values[0], edge->attributes[0]);
-    }
-  }
-  if (corner_is_surface_point(*neighbours.high_first, first_low, *neighbours.high_second, second_low,
-                              &attribute)) {
-    int32_t c = edge->edge_case;
-    if (c == 1) {
-      set_one(edge, 3, hi, attribute);
-    } else if (c == 2 || c == 5) {
-      set_two(edge, c == 2 ? 4 : 6, edge->values[0], edge->attributes[0], hi, attribute);
-    }
-  } else if (edge->edge_case == 2 &&
-             (neighbours.high_first->edge_case == 0 || neighbours.high_second->edge_case == 0)) {
-    set_two(edge, 8, edge->values[0], edge->attributes[0], edge->values[0], edge->attributes[0]);
-  }
+  reconcile_edge(corner_kind, edge, lo, hi, neighbours);
   bool changed = before.edge_case != edge->edge_case || before.count != edge->count;
   for (int k = 0; k < edge->count && !changed; k++)
     changed = before.values[k] != edge->values[k] || before.attributes[k] != edge->attributes[k];
@@ -224,24 +242,17 @@ int reconcile_edge_case_with_neighbours(int corner_kind, EdgeCrossings* edge, do
 
 void reconcile_cell_edges(EdgeCrossings* edges, const double* cell_min, const double* cell_max) {
   for (int name : kReconcileOrder) {
+    if (edges[name].edge_case <= 0) continue;
     const EdgeNeighbourNames& n = kNeighbourNames[name];
     EdgeNeighbours neighbours{&edges[n.low_first], &edges[n.low_second], &edges[n.high_first],
                               &edges[n.high_second]};
     int axis = edge_axis(name);
-    reconcile_edge_case_with_neighbours(n.corner_kind, &edges[name], cell_min[axis], cell_max[axis], neighbours);
+    reconcile_edge(n.corner_kind, &edges[name], cell_min[axis], cell_max[axis], neighbours);
   }
 }
 
 int begin_cell_edge_walk(CellEdgeWalk* walk) {
-  walk->previous_ix = -2;
-  walk->previous_iy = -1;
-  walk->previous_iz = -1;
-  try {
-    walk->values.assign(kMaxDexelBoundaries, 0.0);
-    walk->attributes.assign(kMaxDexelBoundaries, 0);
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
+  *walk = CellEdgeWalk{};
   return 1;
 }
 
@@ -260,35 +271,33 @@ int classify_cell_edges(const WorkModel& model, int32_t ix, int32_t iy, int32_t 
   bool reuse = walk->previous_ix == ix - 1 && walk->previous_iy == iy && walk->previous_iz == iz;
   walk->previous_ix = -2;
 
-  // X edges: X (a = y line, b = z line).
-  const DexelFamily& xf = *model.x_family;
-  const int32_t x_lines[4][2] = {{iy, iz}, {iy + 1, iz}, {iy, iz + 1}, {iy + 1, iz + 1}};
-  for (int k = 0; k < 4; k++)
-    classify_edge(xf, dexel_index(model, kFamilyX, x_lines[k][0], x_lines[k][1]), cell_min[0], cell_max[0], walk,
-                  &edges[kEdgeX00 + k]);
+  // X edges: X (a = y line, b = z line), the row's four dexels.
+  enter_row(model, iy, iz, walk);
+  for (int k = 0; k < 4; k++) classify_edge(walk->row_x[k], cell_min[0], cell_max[0], &edges[kEdgeX00 + k]);
   if (edges[kEdgeX00].edge_case == 0 && edges[kEdgeX10].edge_case == 0 && edges[kEdgeX01].edge_case == 0 &&
       edges[kEdgeX11].edge_case == 0)
     return 0;
 
   const DexelFamily& yf = *model.y_family;
   const DexelFamily& zf = *model.z_family;
+  // Y dexel (z line, x line) at z + x nz, Z dexel (x line, y line) at x + y nx.
+  const int64_t y_low = dexel_index(model, kFamilyY, iz, ix);
+  const int64_t z_low = dexel_index(model, kFamilyZ, ix, iy);
   if (reuse) {
     edges[kEdgeY00] = walk->high_x_edges[0];
     edges[kEdgeY10] = walk->high_x_edges[1];
     edges[kEdgeZ00] = walk->high_x_edges[2];
     edges[kEdgeZ01] = walk->high_x_edges[3];
   } else {
-    classify_edge(yf, dexel_index(model, kFamilyY, iz, ix), cell_min[1], cell_max[1], walk, &edges[kEdgeY00]);
-    classify_edge(yf, dexel_index(model, kFamilyY, iz + 1, ix), cell_min[1], cell_max[1], walk, &edges[kEdgeY10]);
-    classify_edge(zf, dexel_index(model, kFamilyZ, ix, iy), cell_min[2], cell_max[2], walk, &edges[kEdgeZ00]);
-    classify_edge(zf, dexel_index(model, kFamilyZ, ix, iy + 1), cell_min[2], cell_max[2], walk, &edges[kEdgeZ01]);
+    classify_edge(yf, y_low, cell_min[1], cell_max[1], &edges[kEdgeY00]);
+    classify_edge(yf, y_low + 1, cell_min[1], cell_max[1], &edges[kEdgeY10]);
+    classify_edge(zf, z_low, cell_min[2], cell_max[2], &edges[kEdgeZ00]);
+    classify_edge(zf, z_low + model.nx, cell_min[2], cell_max[2], &edges[kEdgeZ01]);
   }
-  classify_edge(yf, dexel_index(model, kFamilyY, iz, ix + 1), cell_min[1], cell_max[1], walk, &edges[kEdgeY01]);
-  classify_edge(yf, dexel_index(model, kFamilyY, iz + 1, ix + 1), cell_min[1], cell_max[1], walk,
-                &edges[kEdgeY11]);
-  classify_edge(zf, dexel_index(model, kFamilyZ, ix + 1, iy), cell_min[2], cell_max[2], walk, &edges[kEdgeZ10]);
-  classify_edge(zf, dexel_index(model, kFamilyZ, ix + 1, iy + 1), cell_min[2], cell_max[2], walk,
-                &edges[kEdgeZ11]);
+  classify_edge(yf, y_low + model.nz, cell_min[1], cell_max[1], &edges[kEdgeY01]);
+  classify_edge(yf, y_low + model.nz + 1, cell_min[1], cell_max[1], &edges[kEdgeY11]);
+  classify_edge(zf, z_low + 1, cell_min[2], cell_max[2], &edges[kEdgeZ10]);
+  classify_edge(zf, z_low + model.nx + 1, cell_min[2], cell_max[2], &edges[kEdgeZ11]);
   walk->high_x_edges[0] = edges[kEdgeY01];
   walk->high_x_edges[1] = edges[kEdgeY11];
   walk->high_x_edges[2] = edges[kEdgeZ10];

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include "work_model/dexel_lists.h"
 
 struct WorkModel;
 
@@ -73,16 +73,17 @@ void reconcile_cell_edges(EdgeCrossings* edges, const double* cell_min, const do
 
 // State of one cell walk (iz, then iy, then ix ascending): the unreconciled
 // classifications of the last cell's high-X edges, reused by the next cell of
-// the row, and the buffers one dexel is loaded into.
+// the row, and the four X dexels of the row last entered, read in place (so
+// the model must not change during a walk).
 struct CellEdgeWalk {
   int32_t previous_ix = -2, previous_iy = -1, previous_iz = -1;  // last cell that passed the X-edge test
   EdgeCrossings high_x_edges[4];  // Y01, Y11, Z10, Z11 as classified
-  std::vector<double> values;
-  std::vector<uint8_t> attributes;
+  int32_t row_iy = -1, row_iz = -1;
+  DexelListView row_x[4];  // X dexels (iy, iz), (iy+1, iz), (iy, iz+1), (iy+1, iz+1)
 };
 
-// Makes `walk` ready for a new walk. Returns 1, or -1 when its buffers cannot
-// be allocated (the walk is then unusable).
+// Makes `walk` ready for a new walk. Returns 1: the walk holds no memory of
+// its own, so this cannot fail (callers that test for -1 stay correct).
 int begin_cell_edge_walk(CellEdgeWalk* walk);
 
 // The row test of a walk: 1 when any of the X dexels (iy, iz), (iy+1, iz),

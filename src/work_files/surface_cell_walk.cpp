@@ -143,20 +143,12 @@ int mark_task(void* context, int32_t task) {
   int32_t from = r.first[split_axis] + static_cast<int32_t>(lines * group / job.groups);
   int32_t to = r.first[split_axis] + static_cast<int32_t>(lines * (group + 1) / job.groups);
   const DexelFamily& f = *current_family(model, family);
-  std::vector<double> values;
-  try {
-    values.resize(kMaxDexelBoundaries);
-  } catch (const std::bad_alloc&) {
-    return kSurfaceWalkNoMemory;
-  }
   for (int32_t s = from; s < to; s++)
     for (int32_t o = r.first[other_axis]; o <= r.end[other_axis]; o++) {
       int32_t line_a = split_axis == axis_a ? s : o;
       int32_t line_b = split_axis == axis_a ? o : s;
-      int64_t d = dexel_index(model, family, line_a, line_b);
-      if (dexel_boundary_count(f, d) == 0) continue;
-      int32_t n = load_dexel_values(f, d, values.data());
-      mark_dexel_cells(plan, axis, line_a, line_b, values.data(), n);
+      DexelListView list = view_dexel_list(f, dexel_index(model, family, line_a, line_b));
+      if (list.count > 0) mark_dexel_cells(plan, axis, line_a, line_b, list.values, list.count);
     }
   return 1;
 }
@@ -186,15 +178,21 @@ void cut_chunks(SurfaceCellWalkPlan* plan, int32_t chunks) {
   }
   int64_t target = std::max<int64_t>(1, total / std::max(1, chunks));
   plan->chunk_rows.push_back(0);
-  int64_t sum = 0;
+  int64_t sum = 0, cells = 0;
   for (int64_t row = 0; row < rows; row++) {
     sum += weights[static_cast<size_t>(row)];
+    cells += weights[static_cast<size_t>(row)] - 1;
     if (sum >= target && row + 1 < rows) {
       plan->chunk_rows.push_back(row + 1);
+      plan->chunk_cells.push_back(cells);
       sum = 0;
+      cells = 0;
     }
   }
-  if (rows > 0) plan->chunk_rows.push_back(rows);
+  if (rows > 0) {
+    plan->chunk_rows.push_back(rows);
+    plan->chunk_cells.push_back(cells);
+  }
   plan->chunk_count = static_cast<int32_t>(plan->chunk_rows.size()) - 1;
 }
 
@@ -209,6 +207,7 @@ int plan_surface_cell_walk(const WorkModel& model, const SurfaceCellRange& range
   plan->range = range;
   plan->cells.clear();
   plan->chunk_rows.clear();
+  plan->chunk_cells.clear();
   plan->chunk_count = 0;
   for (int axis = 0; axis < 3; axis++) {
     int32_t cells = lines_of(model, axis) - 1;
@@ -236,6 +235,7 @@ int plan_surface_cell_walk(const WorkModel& model, const SurfaceCellRange& range
   } catch (const std::exception&) {
     plan->cells = {};
     plan->chunk_rows = {};
+    plan->chunk_cells = {};
     plan->chunk_count = 0;
     return kSurfaceWalkNoMemory;
   }

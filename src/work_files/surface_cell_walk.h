@@ -33,6 +33,7 @@ struct SurfaceCellWalkPlan {
   int32_t row_words = 0;
   std::vector<uint64_t> cells;
   std::vector<int64_t> chunk_rows;
+  std::vector<int64_t> chunk_cells;  // per chunk: the cells it visits
   int32_t chunk_count = 0;
 };
 

@@ -430,6 +430,14 @@ int compute_slab(void* context, int32_t slab) {
       sink.plane_low[axis] = job.sink->plane_low[axis];
       sink.plane_high[axis] = job.sink->plane_high[axis];
     }
+    // Room for the usual one or two triangles per visited cell, so that the
+    // slab's output seldom moves while it grows.
+    size_t cells = static_cast<size_t>(job.plan.chunk_cells[static_cast<size_t>(slab)]);
+    if (sink.mode == kTriangleOutputFile && sink.format.mode != kStlText) result->facet_bytes.reserve(64 * cells);
+    if (sink.mode == kTriangleOutputArray) {
+      result->arrays.triangles.reserve(cells + cells / 4);
+      result->arrays.attributes.reserve(cells + cells / 4);
+    }
     auto cell = std::make_unique<SlabCellContext>(SlabCellContext{job.model, job.marks, &sink, {}});
     int code = walk_surface_chunk(job.plan, slab, &emit_cell, cell.get(), &result->counts);
     if (code == kSurfaceWalkNoMemory) return kSurfaceNoMemory;

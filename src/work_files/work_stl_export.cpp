@@ -52,6 +52,23 @@ void append_vector_line(std::string* line, const char* lead, const double* v) {
   line->push_back('\n');
 }
 
+// Appends the binary record of the twelve float words (normal, then the three
+// vertices) in the byte order of `mode`, with a zero attribute count.
+// Returns false when memory ran out.
+bool append_binary_record(int32_t mode, float* words, std::string* out) {
+  if (mode == kStlBinaryBigEndian) byte_swap_words(words, 12);
+  char record[50] = {0};
+  std::memcpy(record, words, 48);
+  try {
+    out->append(record, sizeof record);
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+  return true;
+}
+
 // Appends the converted facet: normal n, vertices p[0..2]. Returns false when
 // memory ran out.
 bool append_converted_facet(int32_t mode, const double* n, const double (*p)[3], std::string* out) {
@@ -63,27 +80,20 @@ bool append_converted_facet(int32_t mode, const double* n, const double (*p)[3],
       out->append("    endloop\n  endfacet\n");
       return true;
     }
-    float words[12];
-    for (int i = 0; i < 3; i++) words[i] = round_double_to_float(n[i]);
-    for (int k = 0; k < 3; k++)
-      for (int i = 0; i < 3; i++) words[3 + 3 * k + i] = round_double_to_float(p[k][i]);
-    if (mode == kStlBinaryBigEndian) byte_swap_words(words, 12);
-    char record[50] = {0};
-    std::memcpy(record, words, 48);
-    out->append(record, sizeof record);
   } catch (const std::bad_alloc&) {
     return false;
   } catch (const std::length_error&) {
     return false;
   }
-  return true;
+  float words[12];
+  for (int i = 0; i < 3; i++) words[i] = round_double_to_float(n[i]);
+  for (int k = 0; k < 3; k++)
+    for (int i = 0; i < 3; i++) words[3 + 3 * k + i] = round_double_to_float(p[k][i]);
+  return append_binary_record(mode, words, out);
 }
 
-bool same_float_vertex(const double* a, const double* b) {
-  for (int i = 0; i < 3; i++)
-    if (round_double_to_float(a[i]) != round_double_to_float(b[i])) return false;
-  return true;
-}
+// Whether two vertices are one after rounding to float32 (x, y, z each).
+bool same_float_words(const float* a, const float* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 bool write_stl_start(int32_t mode) {
   if (mode == kStlText) return write_bytes("solid\n", 6);
@@ -120,7 +130,14 @@ int append_stl_facet(const StlFacetFormat& format, std::string* out, const doubl
   convert_point(format, a, p[0]);
   convert_point(format, b, p[1]);
   convert_point(format, c, p[2]);
-  if (same_float_vertex(p[0], p[1]) || same_float_vertex(p[1], p[2]) || same_float_vertex(p[0], p[2])) return 0;
+  // The vertices as the file holds them: the same-vertex test and a binary
+  // record use these roundings.
+  float words[12];
+  for (int k = 0; k < 3; k++)
+    for (int i = 0; i < 3; i++) words[3 + 3 * k + i] = round_double_to_float(p[k][i]);
+  if (same_float_words(words + 3, words + 6) || same_float_words(words + 6, words + 9) ||
+      same_float_words(words + 3, words + 9))
+    return 0;
   double ab[3], ac[3], n[3];
   vec3_sub(p[1], p[0], ab);
   vec3_sub(p[2], p[0], ac);
@@ -128,7 +145,9 @@ int append_stl_facet(const StlFacetFormat& format, std::string* out, const doubl
   double length = vec3_length(n);
   if (!(length > 0)) return 0;
   for (double& x : n) x /= length;
-  return append_converted_facet(format.mode, n, p, out) ? 1 : kStlFacetWriteFailed;
+  if (format.mode == kStlText) return append_converted_facet(format.mode, n, p, out) ? 1 : kStlFacetWriteFailed;
+  for (int i = 0; i < 3; i++) words[i] = round_double_to_float(n[i]);
+  return append_binary_record(format.mode, words, out) ? 1 : kStlFacetWriteFailed;
 }
 
 int write_stl_facet_bytes(const char* data, size_t size) {

@@ -195,6 +195,13 @@ int32_t load_dexel_values_attrs(const DexelFamily& family, int64_t d, double* va
   return load_dexel(family, d, values, attributes, nullptr);
 }
 
+DexelListView view_dexel_list(const DexelFamily& family, int64_t d) {
+  int32_t n = family.counts[d];
+  if (n <= 0) return {};
+  HeapView from = dexel_view(family, d, n);
+  return {n, from.values, from.attributes};
+}
+
 void load_dexel_into_buffer(const DexelFamily& family, int64_t d, BoundaryBuffer* list) {
   list->count = load_dexel(family, d, list->values, list->attributes, list->ids);
 }

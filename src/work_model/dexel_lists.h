@@ -76,6 +76,16 @@ int32_t load_dexel_values(const DexelFamily& family, int64_t d, double* values);
 int32_t load_dexel_values_ids(const DexelFamily& family, int64_t d, double* values, int32_t* ids);
 int32_t load_dexel_values_attrs(const DexelFamily& family, int64_t d, double* values, uint8_t* attributes);
 
+// Dexel `d`'s list where it lies (the slots or its heap block), for reading
+// without a copy: count, values and attributes. Valid while the dexel is not
+// stored again; values and attributes are null when the count is 0.
+struct DexelListView {
+  int32_t count = 0;
+  const double* values = nullptr;
+  const uint8_t* attributes = nullptr;
+};
+DexelListView view_dexel_list(const DexelFamily& family, int64_t d);
+
 // Loads dexel `d` into `list` (count, values, attributes and ids).
 void load_dexel_into_buffer(const DexelFamily& family, int64_t d, BoundaryBuffer* list);
 

@@ -11,6 +11,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/huge_pages.h"
+
 // Test hook: when set, it is asked before every work-model allocation and a
 // false answer makes that allocation fail as if memory had run out. Set and
 // cleared by tests on one thread while no other thread allocates.
@@ -53,6 +55,9 @@ class WorkArray {
     } catch (const std::bad_alloc&) {
       return false;
     }
+    // Dexel slots are read far apart (a row of cells reads Y dexels nz
+    // apart): huge pages keep those reads from missing the TLB each time.
+    if (elements * sizeof(T) >= kHugePageAdviceBytes) advise_huge_pages(data_.get(), elements * sizeof(T));
     size_ = count;
     g_work_arrays_live.fetch_add(1, std::memory_order_relaxed);
     return true;

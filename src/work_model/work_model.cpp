@@ -137,8 +137,3 @@ const DexelFamily* current_family(const WorkModel& model, int family) {
   return model.z_family;
 }
 
-int64_t dexel_index(const WorkModel& model, int family, int32_t a, int32_t b) {
-  if (family == kFamilyX) return a + static_cast<int64_t>(b) * model.ny;
-  if (family == kFamilyY) return a + static_cast<int64_t>(b) * model.nz;
-  return a + static_cast<int64_t>(b) * model.nx;
-}

@@ -113,7 +113,12 @@ DexelFamily* current_family(WorkModel* model, int family);
 const DexelFamily* current_family(const WorkModel& model, int family);
 
 // Index of dexel (a, b) of a family: X a + b·ny, Y a + b·nz, Z a + b·nx.
-int64_t dexel_index(const WorkModel& model, int family, int32_t a, int32_t b);
+// Inline: the cell walks compute it a dozen times per cell.
+inline int64_t dexel_index(const WorkModel& model, int family, int32_t a, int32_t b) {
+  if (family == kFamilyX) return a + static_cast<int64_t>(b) * model.ny;
+  if (family == kFamilyY) return a + static_cast<int64_t>(b) * model.nz;
+  return a + static_cast<int64_t>(b) * model.nx;
+}
 
 // Number of levels a model really has: level_count, at least 1.
 inline int32_t effective_level_count(const WorkModel& model) {
