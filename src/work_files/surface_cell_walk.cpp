@@ -11,6 +11,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/huge_pages.h"
 #include "work_files/ordered_slab_runner.h"
 #include "work_model/dexel_lists.h"
 #include "work_model/work_model.h"
@@ -138,15 +139,18 @@ int mark_task(void* context, int32_t task) {
   int axis = family;
   int axis_a = (axis + 1) % 3, axis_b = (axis + 2) % 3;
   int split_axis = family == kFamilyY ? axis_a : axis_b;
-  int other_axis = split_axis == axis_a ? axis_b : axis_a;
   int64_t lines = int64_t{r.end[split_axis]} - r.first[split_axis] + 1;
   int32_t from = r.first[split_axis] + static_cast<int32_t>(lines * group / job.groups);
   int32_t to = r.first[split_axis] + static_cast<int32_t>(lines * (group + 1) / job.groups);
   const DexelFamily& f = *current_family(model, family);
-  for (int32_t s = from; s < to; s++)
-    for (int32_t o = r.first[other_axis]; o <= r.end[other_axis]; o++) {
-      int32_t line_a = split_axis == axis_a ? s : o;
-      int32_t line_b = split_axis == axis_a ? o : s;
+  // Dexel (a, b) lies at a + b times the lines of a: the inner loop runs over
+  // a, so that the lists are read in the order they lie in memory.
+  int32_t first_b = split_axis == axis_b ? from : r.first[axis_b];
+  int32_t end_b = split_axis == axis_b ? to : r.end[axis_b] + 1;
+  int32_t first_a = split_axis == axis_a ? from : r.first[axis_a];
+  int32_t end_a = split_axis == axis_a ? to : r.end[axis_a] + 1;
+  for (int32_t line_b = first_b; line_b < end_b; line_b++)
+    for (int32_t line_a = first_a; line_a < end_a; line_a++) {
       DexelListView list = view_dexel_list(f, dexel_index(model, family, line_a, line_b));
       if (list.count > 0) mark_dexel_cells(plan, axis, line_a, line_b, list.values, list.count);
     }
@@ -219,7 +223,11 @@ int plan_surface_cell_walk(const WorkModel& model, const SurfaceCellRange& range
   plan->row_words = (r.end[0] - r.first[0] + 63) / 64;
   if (rows == 0 || plan->row_words == 0) return 1;
   try {
-    plan->cells.assign(static_cast<size_t>(rows) * static_cast<size_t>(plan->row_words), 0);
+    // The marks land all over the bitmap: huge pages spare the TLB misses.
+    size_t words = static_cast<size_t>(rows) * static_cast<size_t>(plan->row_words);
+    plan->cells.reserve(words);
+    if (words * sizeof(uint64_t) >= kHugePageAdviceBytes) advise_huge_pages(plan->cells.data(), words * sizeof(uint64_t));
+    plan->cells.assign(words, 0);
     if (every_cell) {
       mark_every_cell(plan);
     } else {
@@ -293,10 +301,17 @@ int walk_surface_chunk(const SurfaceCellWalkPlan& plan, int32_t chunk, SurfaceCe
       for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
         int32_t ix = r.first[0] + 64 * w + __builtin_ctzll(bits);
         // The Y dexels of the next cells lie far apart in memory: fetch the
-        // high-X ones of the cell after this one while this one is worked.
-        if (ix + 2 <= r.end[0]) {
-          prefetch_dexel(yf, int64_t{iz} + int64_t{ix + 2} * model.nz);
-          prefetch_dexel(yf, int64_t{iz + 1} + int64_t{ix + 2} * model.nz);
+        // high-X ones of the next marked cell of the word while this one is
+        // worked (and its low-X ones when it does not follow this one).
+        uint64_t rest = bits & (bits - 1);
+        int32_t next = rest != 0 ? r.first[0] + 64 * w + __builtin_ctzll(rest) : ix + 1;
+        if (next + 1 <= r.end[0]) {
+          prefetch_dexel(yf, int64_t{iz} + int64_t{next + 1} * model.nz);
+          prefetch_dexel(yf, int64_t{iz + 1} + int64_t{next + 1} * model.nz);
+        }
+        if (next > ix + 1) {
+          prefetch_dexel(yf, int64_t{iz} + int64_t{next} * model.nz);
+          prefetch_dexel(yf, int64_t{iz + 1} + int64_t{next} * model.nz);
         }
         counts->cells_visited++;
         if (!classify_cell_edges(model, ix, iy, iz, &walk, edges)) continue;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <set>
 #include <string>
@@ -411,6 +412,10 @@ struct SlabWalkJob {
   const std::vector<uint8_t>* marks = nullptr;
   TriangleSink* sink = nullptr;  // the export's own
   std::vector<std::unique_ptr<SlabResult>> results;
+  // Results already finished, kept so that later slabs reuse their buffers
+  // (memory the process already holds) instead of fresh pages.
+  std::mutex spare_mutex;
+  std::vector<std::unique_ptr<SlabResult>> spares;
   int64_t cells_visited = 0;
   int32_t x_edge_material = 0;
 };
@@ -418,7 +423,20 @@ struct SlabWalkJob {
 int compute_slab(void* context, int32_t slab) {
   SlabWalkJob& job = *static_cast<SlabWalkJob*>(context);
   try {
-    auto result = std::make_unique<SlabResult>();
+    std::unique_ptr<SlabResult> result;
+    {
+      std::lock_guard<std::mutex> lock(job.spare_mutex);
+      if (!job.spares.empty()) {
+        result = std::move(job.spares.back());
+        job.spares.pop_back();
+      }
+    }
+    if (!result) result = std::make_unique<SlabResult>();
+    result->sink = TriangleSink{};
+    result->arrays.triangles.clear();
+    result->arrays.attributes.clear();
+    result->facet_bytes.clear();
+    result->counts = SurfaceSlabCounts{};
     TriangleSink& sink = result->sink;
     sink.mode = job.sink->mode;
     sink.transform = job.sink->transform;
@@ -484,6 +502,12 @@ int finish_slab(void* context, int32_t slab) {
       return kSurfaceNoMemory;
     }
     sink.count += n;
+  }
+  try {
+    std::lock_guard<std::mutex> lock(job.spare_mutex);
+    job.spares.push_back(std::move(result));
+  } catch (const std::bad_alloc&) {
+    // Not kept: the next slab takes fresh buffers.
   }
   return 1;
 }
@@ -704,29 +728,25 @@ int collect_dexel_end_values(const WorkModel& model, int family, DexelEndValues*
   const double* grid = family == kFamilyX ? &model.grid_x[0] : family == kFamilyY ? &model.grid_y[0] : &model.grid_z[0];
   int32_t lines = family == kFamilyX ? model.nx : family == kFamilyY ? model.ny : model.nz;
   size_t n = static_cast<size_t>(f.dexel_count);
-  std::vector<double> values;
-  std::vector<uint8_t> attributes;
   try {
     out->first.assign(n, 0);
     out->last.assign(n, 0);
     out->first_attributes.assign(n, 0);
     out->last_attributes.assign(n, 0);
-    values.resize(kMaxDexelBoundaries);
-    attributes.resize(kMaxDexelBoundaries);
   } catch (const std::bad_alloc&) {
     return kSurfaceNoMemory;
   }
   for (size_t d = 0; d < n; d++) {
-    int32_t count = load_dexel_values_attrs(f, static_cast<int64_t>(d), values.data(), attributes.data());
-    if (count <= 0) {
+    DexelListView list = view_dexel_list(f, static_cast<int64_t>(d));
+    if (list.count <= 0) {
       out->first[d] = grid[lines - 1];
       out->last[d] = grid[0];
       continue;
     }
-    out->first[d] = values[0];
-    out->first_attributes[d] = attributes[0];
-    out->last[d] = values[count - 1];
-    out->last_attributes[d] = attributes[count - 1];
+    out->first[d] = list.values[0];
+    out->first_attributes[d] = list.attributes[0];
+    out->last[d] = list.values[list.count - 1];
+    out->last_attributes[d] = list.attributes[list.count - 1];
   }
   return 1;
 }

@@ -208,6 +208,7 @@ void load_dexel_into_buffer(const DexelFamily& family, int64_t d, BoundaryBuffer
 
 void prefetch_dexel(const DexelFamily& family, int64_t d) {
   uint64_t start = slot_start(family, d);
+  __builtin_prefetch(&family.counts[d]);
   __builtin_prefetch(&family.value_slots[start]);
   __builtin_prefetch(&family.attribute_slots[start]);
 }

@@ -89,8 +89,9 @@ DexelListView view_dexel_list(const DexelFamily& family, int64_t d);
 // Loads dexel `d` into `list` (count, values, attributes and ids).
 void load_dexel_into_buffer(const DexelFamily& family, int64_t d, BoundaryBuffer* list);
 
-// Asks the processor to fetch the slots of dexel `d` into its caches ahead of
-// a load (a walk that reads dexels far apart in memory). Changes nothing.
+// Asks the processor to fetch the count and the slots of dexel `d` into its
+// caches ahead of a load (a walk that reads dexels far apart in memory).
+// Changes nothing.
 void prefetch_dexel(const DexelFamily& family, int64_t d);
 
 // Overwrites the attribute bytes of dexel `d` in place, its count unchanged;
