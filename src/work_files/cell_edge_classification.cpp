@@ -165,12 +165,13 @@ void classify_edge(const DexelFamily& family, int64_t d, double lo, double hi, E
 
 // The X dexels of row (iy, iz) in the walk, seen once per row.
 void enter_row(const WorkModel& model, int32_t iy, int32_t iz, CellEdgeWalk* walk) {
-  if (walk->row_iy == iy && walk->row_iz == iz) return;
+  if (walk->row_model == &model && walk->row_iy == iy && walk->row_iz == iz) return;
   const DexelFamily& xf = *model.x_family;
   walk->row_x[0] = view_dexel_list(xf, dexel_index(model, kFamilyX, iy, iz));
   walk->row_x[1] = view_dexel_list(xf, dexel_index(model, kFamilyX, iy + 1, iz));
   walk->row_x[2] = view_dexel_list(xf, dexel_index(model, kFamilyX, iy, iz + 1));
   walk->row_x[3] = view_dexel_list(xf, dexel_index(model, kFamilyX, iy + 1, iz + 1));
+  walk->row_model = &model;
   walk->row_iy = iy;
   walk->row_iz = iz;
 }

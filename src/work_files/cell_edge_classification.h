@@ -78,6 +78,7 @@ void reconcile_cell_edges(EdgeCrossings* edges, const double* cell_min, const do
 struct CellEdgeWalk {
   int32_t previous_ix = -2, previous_iy = -1, previous_iz = -1;  // last cell that passed the X-edge test
   EdgeCrossings high_x_edges[4];  // Y01, Y11, Z10, Z11 as classified
+  const WorkModel* row_model = nullptr;
   int32_t row_iy = -1, row_iz = -1;
   DexelListView row_x[4];  // X dexels (iy, iz), (iy+1, iz), (iy, iz+1), (iy+1, iz+1)
 };
