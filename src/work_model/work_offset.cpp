@@ -85,6 +85,35 @@ void finish_margin_model(const WorkModel& work) {
   margin.not_identity = work.not_identity;
 }
 
+// Makes `copy` the margin model's grid, placement and material with
+// `levels` history levels (level 0 current). Returns 1 or a failure code
+// (the caller then releases `copy`).
+int copy_margin_model_with_levels(int32_t levels, WorkModel* copy) {
+  const WorkModel& margin = g_offset_margin_model;
+  copy->level_count = levels;
+  copy->nx = margin.nx;
+  copy->ny = margin.ny;
+  copy->nz = margin.nz;
+  copy->pitch = margin.pitch;
+  int code = init_work_grid(copy);
+  if (code != 1) return code;
+  copy->placement = margin.placement;
+  for (int axis = 0; axis < 3; axis++) copy->origin[axis] = margin.origin[axis];
+  code = allocate_work_model(copy);
+  if (code != 1) return code;
+  code = copy_work_into_margin_grid(margin, 0, copy);
+  if (code != 1) return code;
+  for (int axis = 0; axis < 3; axis++) {
+    copy->box_min[axis] = margin.box_min[axis];
+    copy->box_max[axis] = margin.box_max[axis];
+  }
+  *copy->side_flags = *margin.side_flags;
+  for (int i = 0; i < 9; i++) copy->inverse_rotation[i] = margin.inverse_rotation[i];
+  for (int i = 0; i < 3; i++) copy->negated_translation[i] = margin.negated_translation[i];
+  copy->not_identity = margin.not_identity;
+  return 1;
+}
+
 }  // namespace
 
 int copy_work_into_margin_grid(const WorkModel& source, int32_t margin, WorkModel* target) {
@@ -154,8 +183,15 @@ int build_offset_margin_model(const WorkModel& work, double distance, int32_t mo
 
 int adopt_offset_margin_model(WorkModel* work) {
   if (g_offset_margin_model.nx == 0) return 0;
+  int32_t levels = effective_level_count(*work);
   free_work_model(work);
-  *work = std::move(g_offset_margin_model);
+  *work = WorkModel();
+  if (levels > 1 && copy_margin_model_with_levels(levels, work) != 1) {
+    free_work_model(work);
+    *work = WorkModel();
+  }
+  if (work->nx == 0) *work = std::move(g_offset_margin_model);
+  else free_work_model(&g_offset_margin_model);
   g_offset_margin_model = WorkModel();
   return 1;
 }

@@ -58,9 +58,11 @@ int offset_work_model(const WorkModel& source, int32_t n, int32_t mode, double d
 // and its nx is 0, and the work is unchanged.
 int build_offset_margin_model(const WorkModel& work, double distance, int32_t mode);
 
-// Replaces `work` by the built margin model: releases the work, moves the
-// margin model's record over it (the work then has one history level) and
-// marks the margin model empty (nx 0). The caller drops the work's display
+// Replaces `work` by the built margin model: releases the work and puts the
+// result in its record with as many history levels as the work had (level 0
+// current, the only one filled); when memory for those levels cannot be had,
+// the margin model's record with its one level is moved over instead. The
+// margin model is then empty (nx 0). The caller drops the work's display
 // lists before and refreshes the view and the cutting contexts after.
 // Returns 1, or 0 when no margin model is built (the work is unchanged).
 int adopt_offset_margin_model(WorkModel* work);

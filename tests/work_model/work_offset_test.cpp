@@ -12,6 +12,7 @@
 #include "host/progress.h"
 #include "solid_fixture.h"
 #include "work_model/box_cylinder_works.h"
+#include "work_model/work_history.h"
 #include "work_model/work_offset.h"
 
 namespace {
@@ -355,6 +356,25 @@ TEST(WorkOffset, FailuresLeaveTheWorkAsItWas) {
   EXPECT_EQ(build_offset_margin_model(s.model, 0.0, 1), 0);
   EXPECT_EQ(all_lists(s.model), before);
   EXPECT_EQ(s.model.nx, 11);
+}
+
+TEST(WorkOffset, TheResultKeepsTheWorksHistoryLevelsAndCanBeUndoneInto) {
+  ScopedModel one, three;
+  make_cube(&one.model);
+  three.model.level_count = 3;
+  make_cube(&three.model);
+  ASSERT_EQ(offset(&one.model, 2.0, kOffsetModeNormal), 1);
+  ASSERT_EQ(offset(&three.model, 2.0, kOffsetModeNormal), 1);
+  EXPECT_EQ(one.model.level_count, 1);
+  EXPECT_EQ(three.model.level_count, 3);
+  EXPECT_EQ(three.model.current_level, 0);
+  EXPECT_EQ(three.model.origin[0], -2);
+  EXPECT_EQ(three.model.box_max[2], 12);
+  EXPECT_EQ(all_lists(three.model), all_lists(one.model));
+  EXPECT_EQ(push_work_history(&one.model), 0);
+  EXPECT_EQ(push_work_history(&three.model), 1);
+  EXPECT_EQ(all_lists(three.model), all_lists(one.model));
+  EXPECT_EQ(g_offset_margin_model.nx, 0);
 }
 
 }  // namespace

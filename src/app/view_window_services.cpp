@@ -1,0 +1,25 @@
+// The view window services and their defaults (see view_window_services.h).
+#include "app/view_window_services.h"
+
+namespace {
+
+const ViewWindowServices* g_view_window_services = nullptr;
+
+}  // namespace
+
+void install_view_window_services(const ViewWindowServices* services) { g_view_window_services = services; }
+
+void delete_view_display_lists(uint32_t first, int32_t count) {
+  if (g_view_window_services != nullptr && g_view_window_services->delete_display_lists != nullptr)
+    g_view_window_services->delete_display_lists(first, count);
+}
+
+void repaint_view_area() {
+  if (g_view_window_services != nullptr && g_view_window_services->repaint_view != nullptr)
+    g_view_window_services->repaint_view();
+}
+
+int32_t capture_view_picture(std::vector<uint8_t>* pixels, int32_t* stride, int32_t* width, int32_t* height) {
+  if (g_view_window_services == nullptr || g_view_window_services->capture_view == nullptr) return 0;
+  return g_view_window_services->capture_view(pixels, stride, width, height);
+}
