@@ -6,7 +6,20 @@
 
 #include <cstring>
 
+#include "app/definition_file_commands.h"
+#include "app/dialog_services.h"
+#include "app/display_commands.h"
 #include "app/menu_model.h"
+#include "app/new_work_steps.h"
+#include "app/view_window_services.h"
+#include "app/work_command_records.h"
+#include "host/document_opener.h"
+#include "host/messages.h"
+#include "nc/nc_run_status.h"
+#include "simulation/check_run_figures.h"
+#include "view/view_state.h"
+#include "view/work_display_lists.h"
+#include "work_model/work_model.h"
 #include "app/progress_display.h"
 #include "app/shell_view.h"
 #include "app/window_texts.h"
@@ -21,7 +34,31 @@
 #include "nc/config/offset_memory.h"
 #include "simulation/run_records.h"
 
+// Every work model empty, the work flags, the view, the work commands'
+// records and their installed services at their defaults.
+inline void reset_work_command_state() {
+  for (WorkModel* model : {&g_work_models[0], &g_basic_model, &g_difference_basic_model, &g_offset_margin_model}) {
+    free_work_model(model);
+    *model = WorkModel();
+  }
+  g_work_exists_flag = 0;
+  g_work_enable_state = kWorkEnabled;
+  g_work_display_list_ids = WorkDisplayListIds();
+  reset_view_state();
+  reset_work_view_fit();
+  reset_work_command_records();
+  reset_display_command_state();
+  reset_check_run_figures(0);
+  clear_nc_run_status();
+  install_dialog_services(nullptr);
+  install_view_window_services(nullptr);
+  install_definition_file_readers(nullptr);
+  install_message_services(nullptr);
+  install_document_opener(nullptr);
+}
+
 inline void reset_every_shell_logic_record() {
+  reset_work_command_state();
   reset_every_shell_record();
   reset_shell_records();
   reset_shell_view_texts();

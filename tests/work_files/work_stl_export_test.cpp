@@ -19,6 +19,7 @@
 
 #include "admesh_test_support.h"
 #include "platform/numbers.h"
+#include "platform/file_size_limit.h"
 #include "platform/temp_folder.h"
 #include "surface_test_support.h"
 #include "work_files/surface_triangles.h"
@@ -214,29 +215,6 @@ TEST_F(StlExport, SaveWorkModelWritesStlAndAFailedSaveKeepsTheOldFile) {
   std::string missing = folder / "no/such/folder/work.stl";
   EXPECT_EQ(save_work_model(work.model, missing.c_str(), request), kWorkSaveFailed);
 }
-
-// Lowers the file size limit of the process for one scope, with SIGXFSZ
-// ignored, so that writes past the limit fail with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = old_;
-    lowered.rlim_cur = bytes;
-    ok_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int) = nullptr;
-  bool ok_ = false;
-};
 
 TEST_F(StlExport, AFailedWriteFailsTheSaveAndKeepsTheOldFile) {
   WorkCoordinateFrame machine;
