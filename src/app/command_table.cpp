@@ -12,6 +12,7 @@
 #include "app/window_texts.h"
 #include "host/display_settings.h"
 #include "host/model_operation_busy.h"
+#include "host/panel_services.h"
 #include "host/settings_values.h"
 #include "host/simulation_run_state.h"
 #include "host/ui_language.h"
@@ -69,6 +70,7 @@ int set_mouse_mode(int32_t id, int64_t) {
   else if (id == 261) mode = 14;
   g_cursor_state.mouse_mode = mode;
   set_busy_cursor();
+  if (id <= 256) draw_picked_point_cells();
   return kCommandHandled;
 }
 

@@ -161,10 +161,11 @@ void finish_load(int32_t kind) {
   refresh_window_title();
 }
 
-int load_named_work(const std::string& path) {
+// Reads the work file `path`; the option dialogs open unless the name came
+// from the command line.
+int load_named_work(const std::string& path, bool from_command_line) {
   WorkCoordinateFrame frame = current_work_coordinate_frame();
   int32_t kind = work_kind_of(path);
-  bool from_command_line = g_preset_file_request == 0;
   if (!from_command_line && !run_read_option_dialogs(kind, frame)) return kCommandHandled;
   g_work_command_names.work_folder = path_drive_and_dir(path);
   g_work_command_names.work_kind = kind;
@@ -220,6 +221,14 @@ WorkSaveRequest save_request(int32_t stl_mode) {
   return request;
 }
 
+// Saves `work`; a form the savers cannot write (an STL name with the DME
+// mode) is reported here, the other failures by the savers.
+void save_and_report(const WorkModel& work, const std::string& name, int32_t stl_mode) {
+  int result = save_work_file(work, name.c_str(), save_request(stl_mode));
+  bool height_map = name_has_ending(name.c_str(), ".DMF") || name_has_ending(name.c_str(), ".DMFZ");
+  if (result == kWorkSaveUnsupported && !height_map) show_message(name.c_str(), kSaveErrorCaption);
+}
+
 void save_through_plugin(int32_t slot, SaveParameterRecord* record) {
   if (hand_save_record_to_saver_plugin(slot, record) != 1) record->words[0] = 1;
 }
@@ -237,7 +246,7 @@ void save_automatic(int64_t mode) {
   }
   if (work.nx <= 0) return;
   int32_t stl_mode = name_has_ending(name.c_str(), ".STL") ? static_cast<int32_t>(mode - 2) : 0;
-  save_work_file(work, name.c_str(), save_request(stl_mode));
+  save_and_report(work, name, stl_mode);
 }
 
 void save_interactive() {
@@ -249,7 +258,7 @@ void save_interactive() {
   if (choose_file_to_save(1, &name, &filter) == 1) {
     g_file_names.save_file = name;
     if (filter > 4) save_through_plugin(filter - 5, &record);
-    else if (g_work_models[0].nx > 0) save_work_file(g_work_models[0], name.c_str(), save_request(filter - 2));
+    else if (g_work_models[0].nx > 0) save_and_report(g_work_models[0], name, filter - 2);
   }
   record.words[1] = 0;
 }
@@ -282,7 +291,7 @@ int load_work_command(int32_t, int64_t) {
     refresh_menu_checks();
     if (chosen != 1) return kCommandHandled;
   }
-  int result = load_named_work(path);
+  int result = load_named_work(path, from_command_line);
   g_import_coordinate_override.work = kNoImportOverride;
   return result;
 }
