@@ -211,8 +211,10 @@ void raise_tool_above_work(double top) {
   for (int k = 0; k < 5; k++) g_initial_control_point.program[k] = g_initial_control_point.machine[k] = machine[k];
 }
 
-void define_optimum_work() {
-  if (g_startup_request.work_given) return;
+// The optimum work; a start-up whose command line also gave a work keeps
+// that work.
+void define_optimum_work(bool from_command_line) {
+  if (from_command_line && g_startup_request.work_given) return;
   if (g_work_models[0].nx > 0) {
     int32_t yes = ask_yes_no(g_file_names.nc_program.c_str(), ui_text(kUpdateWorkQuestion[0], kUpdateWorkQuestion[1]));
     g_file_names.work_file.clear();
@@ -288,7 +290,7 @@ int select_nc_program_command(int32_t id, int64_t) {
     draw_nc_status_cell();
   }
   if (g_controller_settings.memory_run) load_nc_program_text();
-  if (id == 32772) define_optimum_work();
+  if (id == 32772) define_optimum_work(from_command_line);
   if (!g_startup_request.no_display && g_editor_link.select_open) dispatch_command(32813, 0);
   return kCommandHandled;
 }

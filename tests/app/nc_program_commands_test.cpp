@@ -122,4 +122,34 @@ TEST_F(NcProgramCommands, TheVerifyReportIsWrittenSilentlyAfterACleanCheck) {
   EXPECT_EQ(messages_.size(), 1u);
 }
 
+// A command-line NC name that is nowhere: NC error 101 and, in an
+// interactive start, its message and the automatic run stopped; in a logged
+// run a run-log line, and the program closes.
+TEST_F(NcProgramCommands, AMissingCommandLineProgramIsErrorOneHundredAndOne) {
+  struct Case {
+    int32_t automatic_run;
+    size_t messages;
+    int32_t closes;
+  } cases[] = {{kAutoRunRealCut, 1, 0}, {kAutoRunLoggedResult, 0, 1}};
+  for (const Case& c : cases) {
+    reset_shell_view_texts();
+    clear_nc_run_status();
+    messages_.clear();
+    g_file_names.nc_program = "missing.nc";
+    g_startup_request.nc_given = 1;
+    g_startup_request.automatic_run = c.automatic_run;
+    ASSERT_EQ(dispatch_command(32771, 0), kCommandHandled);
+    EXPECT_EQ(g_nc_run_status.nc_error.load(), 101);
+    EXPECT_EQ(g_nc_selection_state.load(), 0);
+    EXPECT_EQ(messages_.size(), c.messages);
+    EXPECT_EQ(main_window_close_requested(), c.closes);
+    if (c.messages == 1) {
+      EXPECT_EQ(messages_[0].caption, "NCデータが存在しません");
+      EXPECT_EQ(g_startup_request.automatic_run, kAutoRunNone);
+    }
+  }
+  std::string log = TempFolder::read(folder_ / "zelmor.log");
+  EXPECT_NE(log.find("missing.nc - NCデータが存在しません\n"), std::string::npos) << log;
+}
+
 }  // namespace
