@@ -195,8 +195,10 @@ void update_status_bar_parts() {
 }
 
 void clear_basic_model(int32_t notice) {
-  if (g_difference_basic_model.nx != 0) free_work_model(&g_difference_basic_model);
+  free_work_model(&g_difference_basic_model);
+  g_difference_basic_model = WorkModel();
   free_work_model(&g_basic_model);
+  g_basic_model = WorkModel();
   g_scene_dirty_flags.lists[33] = 0;
   set_menu_item_greyed(&g_main_menu, 32893, 1);
   notify_menu_changed();

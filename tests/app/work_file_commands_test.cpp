@@ -16,6 +16,8 @@
 #include "platform/file_size_limit.h"
 #include "platform/numbers.h"
 #include "view/view_state.h"
+#include "work_model/dexel_lists.h"
+#include "work_model/pens_paint_peel.h"
 #include "work_commands_test_support.h"
 
 namespace {
@@ -86,6 +88,7 @@ TEST_F(WorkFileCommands, SavesInTheFourModesReloadToTheSameWork) {
   ASSERT_EQ(save("little.STL", 3), kCommandHandled);
   ASSERT_EQ(save("big.STL", 4), kCommandHandled);
   ASSERT_EQ(save("packed.DMEZ", 1), kCommandHandled);
+  ASSERT_EQ(save("lower.dmez", 1), kCommandHandled);
   EXPECT_TRUE(messages_.empty());
   std::string first = TempFolder::read("first.DME");
   ASSERT_GT(first.size(), 100u);
@@ -96,7 +99,7 @@ TEST_F(WorkFileCommands, SavesInTheFourModesReloadToTheSameWork) {
     for (size_t word = 0; word < 12; word++)
       for (int b = 0; b < 4; b++) ASSERT_EQ(little[i + 4 * word + b], big[i + 4 * word + 3 - b]) << i;
 
-  for (const char* name : {"first.DME", "packed.DMEZ"}) {
+  for (const char* name : {"first.DME", "packed.DMEZ", "lower.dmez"}) {
     ASSERT_EQ(load(name), kCommandHandled) << name;
     ASSERT_EQ(work().nx, 101) << name;
     EXPECT_EQ(g_work_exists_flag.load(), 1);
@@ -105,6 +108,8 @@ TEST_F(WorkFileCommands, SavesInTheFourModesReloadToTheSameWork) {
   }
   EXPECT_EQ(g_pitch_settings.work_pitch, 1.0);
   EXPECT_EQ(g_initial_work_definition.box_max[2], 30.0);
+  EXPECT_EQ(g_work_command_names.image_base_name, "lower");
+  for (const std::string& entry : folder_.entries()) EXPECT_EQ(entry.find("tmp"), std::string::npos) << entry;
 
   if (!admesh_on_path()) GTEST_SKIP() << "admesh is not on PATH";
   for (const char* name : {"text.STL", "little.STL"}) {
@@ -207,6 +212,39 @@ TEST_F(WorkFileCommands, WorkCommandsAreRefusedDuringARunAndAModelOperation) {
   ModelOperationScope busy;
   EXPECT_EQ(define_box(kOrigin, kBoxTop), kCommandRefused);
   EXPECT_EQ(work().nx, 0);
+}
+
+// The basic model from an STL of a smaller box, then the difference
+// painting of the command line: a level is pushed first and the faces of the
+// work outside the basic model are painted.
+TEST_F(WorkFileCommands, TheBasicModelIsLoadedAndTheDifferencePainted) {
+  const double small[3] = {0, 0, 0}, top[3] = {5, 10, 10}, whole[3] = {10, 10, 10};
+  ASSERT_EQ(define_box(small, top), kCommandHandled);
+  ASSERT_EQ(save("basic.STL", 3), kCommandHandled);
+  ASSERT_EQ(define_box(small, whole), kCommandHandled);
+  EXPECT_EQ(find_menu_item(&g_main_menu, 32893)->greyed, 1);
+  g_file_names.basic_model = "basic.STL";
+  g_preset_file_request = 1;
+  ASSERT_EQ(dispatch_command(32851, 0), kCommandHandled);
+  ASSERT_GT(g_basic_model.nx, 0);
+  EXPECT_EQ(g_file_names.basic_model_title, "basic.STL");
+  EXPECT_EQ(find_menu_item(&g_main_menu, 32893)->greyed, 0);
+  g_startup_request.difference_request = 1;
+  ASSERT_EQ(dispatch_command(32893, 0), kCommandHandled);
+  EXPECT_EQ(work().current_level, 1);
+  // Z dexel (8, 0) lies outside the basic model, (2, 0) inside it.
+  uint8_t outside[4] = {}, inside[4] = {};
+  get_dexel_attributes(*work().z_family, dexel_index(work(), kFamilyZ, 8, 0), outside);
+  get_dexel_attributes(*work().z_family, dexel_index(work(), kFamilyZ, 2, 0), inside);
+  EXPECT_EQ(outside[1] & kPaintMark, kPaintMark);
+  EXPECT_EQ(inside[1] & kPaintMark, 0);
+  // A move makes the basic model stale: it is cleared with its notice.
+  g_work_edit_settings.move_vector[2] = 1;
+  messages_.clear();
+  ASSERT_EQ(dispatch_command(32827, 0), kCommandHandled);
+  EXPECT_EQ(g_basic_model.nx, 0);
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(find_menu_item(&g_main_menu, 32893)->greyed, 1);
 }
 
 }  // namespace
