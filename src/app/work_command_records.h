@@ -15,7 +15,7 @@ struct WorkEditSettings {
   double rotate_angle = 0.0;    // degrees
   double move_vector[3] = {0.0, 0.0, 0.0};
   int32_t offset_mode = 1;      // 1 normal, 2 Z axis, 3 horizontal
-  BoxCutRequest cut_request{};  // the XYZ cut dialog's box, faces and keep mode
+  BoxCutRequest cut_request{};  // the XYZ cut dialog's box (the work's extent when it opens), faces and keep mode
   int32_t peel_pen_flags[16] = {};  // pens 1 to 15 chosen
   int32_t peel_pen = 0;         // 16: every pen
   int32_t chosen_work_state = 0;  // what the work state dialog chose

@@ -163,6 +163,7 @@ int cut_work_by_box_command(int32_t, int64_t parameter) {
                          &second);
   for (int k = 0; k < 9; k++) request.frame.rotation[k] = frames.current.rotation[k];
   for (int k = 0; k < 3; k++) request.frame.origin[k] = frames.current.origin[k];
+  compute_work_extent_machine(work, request.box_min, request.box_max);
   if (run_work_dialog(kCutDialog) != 1) return kCommandHandled;
   clear_basic_model_with_notice();
   if (effective_level_count(work) > 1 && push_work_history(&work) == 1)

@@ -58,19 +58,24 @@ TEST_F(WorkEditCommands, TheOffsetGrowsByWholeCellsAndKeepsTheHistoryLevels) {
   EXPECT_EQ(work().nx, 13);
 }
 
-TEST_F(WorkEditCommands, TheBoxCutPushesALevelThatUndoesIt) {
-  ASSERT_EQ(define_box(kOrigin, kCubeTop), kCommandHandled);
+// The cut dialog opens on the work's extent; this one keeps X up to 4.
+int32_t cut_dialog(int32_t template_id) {
+  if (template_id != 216) return 1;
   BoxCutRequest& cut = g_work_edit_settings.cut_request;
-  const double hi[3] = {4, 10, 10};
-  for (int k = 0; k < 3; k++) {
-    cut.box_min[k] = -1;
-    cut.box_max[k] = hi[k];
-  }
+  EXPECT_EQ(cut.box_max[0], 10.0);
+  EXPECT_EQ(cut.box_min[2], 0.0);
+  cut.box_max[0] = 4;
   for (int32_t& face : cut.face_flags) face = 1;
   cut.keep_outside = 0;
+  return 1;
+}
+const DialogServices kCutDialog = {nullptr, nullptr, nullptr, cut_dialog, nullptr};
+
+TEST_F(WorkEditCommands, TheBoxCutPushesALevelThatUndoesIt) {
+  ASSERT_EQ(define_box(kOrigin, kCubeTop), kCommandHandled);
   ASSERT_EQ(dispatch_command(32906, 0), kCommandHandled);  // no dialog: nothing
   EXPECT_EQ(work().current_level, 0);
-  install_dialog_services(&kAcceptingDialogs);
+  install_dialog_services(&kCutDialog);
   ASSERT_EQ(dispatch_command(32906, 1), kCommandHandled);  // a long parameter: nothing
   EXPECT_EQ(work().current_level, 0);
   ASSERT_EQ(dispatch_command(32906, 0), kCommandHandled);
