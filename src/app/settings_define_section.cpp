@@ -341,7 +341,7 @@ void read_define_late_keys(const ProfileFile& profile) {
   ViewSettingValues& v = g_view_setting_values;
   v.angle_a = v.angle_a_reset = in.number("ANGLE-A", "315.0");
   v.angle_b = v.angle_b_reset = in.number("ANGLE-B", "45.0");
-  request_view_angle_sines_update();
+  update_view_angle_sines();
   v.expand_rate = in.number("EXPAND RATE", "5.0");
   std::string magazine_text = in.text("MAX MAGAZINE", "200");
   int32_t magazine = setting_integer(magazine_text);

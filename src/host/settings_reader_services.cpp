@@ -48,6 +48,6 @@ void lay_out_default_panel_cells() {
 
 void install_view_angle_sines_update(void (*update)()) { g_view_angle_sines_update = update; }
 
-void request_view_angle_sines_update() {
+void update_view_angle_sines() {
   if (g_view_angle_sines_update) g_view_angle_sines_update();
 }

@@ -41,4 +41,4 @@ void install_view_angle_sines_update(void (*update)());
 
 // Brings the view's sines and cosines up to date with the view angles.
 // Default: nothing.
-void request_view_angle_sines_update();
+void update_view_angle_sines();
