@@ -204,7 +204,7 @@ double begin_new_work_model(int32_t clear_name) {
   return p.work_pitch;
 }
 
-int install_defined_work(int result) {
+int install_defined_work(int result, int32_t onto_rotary_table) {
   WorkModel& work = g_work_models[0];
   if (result < 0 || work.nx <= 0) {
     show_message(kMemoryOverText, kMemoryOverCaption);
@@ -214,7 +214,7 @@ int install_defined_work(int result) {
   }
   WorkOffsetFrames frames;
   get_work_offset_frames(&frames);
-  if (g_dme_data_settings.input_coordinate == kInputCoordinateWork && frames.current.rotated) {
+  if (onto_rotary_table && g_dme_data_settings.input_coordinate == kInputCoordinateWork && frames.current.rotated) {
     place_work_on_rotary_table(&work, rotary_table_state());
     work.not_identity = 1;
   }

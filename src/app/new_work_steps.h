@@ -55,10 +55,11 @@ void prepare_work_definition();
 double begin_new_work_model(int32_t clear_name);
 
 // The end of a defining command: a negative `result` shows "Memory over!"
-// and leaves no work; else the rotary-table placement under "INPUT
-// COORDINATE" WORK, finish_new_work, the control point (kind defined), the
-// view fit and the refreshes. Returns 1 installed, 0 failed.
-int install_defined_work(int result);
+// and leaves no work; else, when `onto_rotary_table` and "INPUT COORDINATE"
+// is WORK in a rotated frame, the turn onto the rotary tables, then
+// finish_new_work, the control point (kind defined), the view fit and the
+// refreshes. Returns 1 installed, 0 failed.
+int install_defined_work(int result, int32_t onto_rotary_table);
 
 // The common tail of the work editing commands: every block changed, the
 // current level's display request, scene lists of a new placement when

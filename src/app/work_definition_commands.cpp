@@ -30,7 +30,7 @@ int define_box(const double* minimum, const double* maximum) {
   prepare_work_definition();
   double pitch = begin_new_work_model(1);
   double box[6] = {minimum[0], minimum[1], minimum[2], maximum[0], maximum[1], maximum[2]};
-  install_defined_work(create_box_work_identity(&g_work_models[0], box, pitch));
+  install_defined_work(create_box_work_identity(&g_work_models[0], box, pitch), 1);
   set_mouse_cursor(kCursorArrow);
   return kCommandHandled;
 }
@@ -69,7 +69,7 @@ int define_cylinder_work_command(int32_t, int64_t) {
   prepare_work_definition();
   double pitch = begin_new_work_model(1);
   CylinderWorkDefinition cylinder = cylinder_of_definition(g_initial_work_definition);
-  install_defined_work(create_cylinder_work(&g_work_models[0], cylinder, pitch));
+  install_defined_work(create_cylinder_work(&g_work_models[0], cylinder, pitch), 1);
   set_mouse_cursor(kCursorArrow);
   return kCommandHandled;
 }

@@ -195,6 +195,7 @@ int load_named_work(const std::string& path, bool from_command_line) {
 int create_initial_work() {
   const InitialWorkDefinition& d = g_initial_work_definition;
   int32_t kind = g_startup_request.work_definition_kind;
+  g_preset_file_request = 0;
   if (kind == kWorkDefinitionBlock && !box_corners_in_order(d.box_min, d.box_max)) return kCommandHandled;
   if (kind != kWorkDefinitionBlock && kind != kWorkDefinitionCylinder) return kCommandHandled;
   prepare_work_definition();
@@ -207,8 +208,7 @@ int create_initial_work() {
   } else {
     result = create_cylinder_work(&work, cylinder_of_definition(d), pitch);
   }
-  g_preset_file_request = 0;
-  install_defined_work(result);
+  install_defined_work(result, 0);
   return kCommandHandled;
 }
 
