@@ -17,7 +17,7 @@
 #include "host/panel_services.h"
 #include "host/scene_dirty_flags.h"
 #include "host/settings_values.h"
-#include "host/shell_plugin_services.h"
+#include "app/plugin_commands.h"
 #include "host/shell_records.h"
 #include "host/tool_display_panel.h"
 #include "host/ui_language.h"

@@ -1,7 +1,7 @@
 // The display commands: "MESH MODE" and "OPTIMIZE DRAWING", the tool centre
 // point control modes, the NC-communication tool data switch, help and the
 // home page, the editor command and SAVE_IMAGE. Owns the optimize-drawing
-// and NC-communication switches (g_display_command_state).
+// switch (g_display_command_state).
 #include "app/display_commands.h"
 
 #include <cctype>
@@ -13,6 +13,7 @@
 #include "app/cursors.h"
 #include "app/menu_model.h"
 #include "app/menu_states.h"
+#include "app/plugin_tables.h"
 #include "app/shell_view.h"
 #include "app/view_window_services.h"
 #include "app/window_texts.h"
@@ -23,7 +24,7 @@
 #include "host/messages.h"
 #include "host/reader_plugin.h"
 #include "host/settings_values.h"
-#include "host/shell_plugin_services.h"
+#include "app/plugin_commands.h"
 #include "host/shell_records.h"
 #include "host/tool_display_panel.h"
 #include "machine/machine_position_update.h"
@@ -91,9 +92,9 @@ int tool_centre_control_command(int32_t id, int64_t) {
 
 int nccom_data_command(int32_t, int64_t) {
   if (command_run_active()) return kCommandRefused;
-  DisplayCommandState& s = g_display_command_state;
-  s.nccom_data_on = s.nccom_data_on ? 0 : 1;
-  if (s.nccom_data_on) {
+  int32_t& on = g_plugin_tables.nccom_enabled;
+  on = on ? 0 : 1;
+  if (on) {
     apply_nccom_tool_data_to_file();
   } else {
     read_tool_table();
@@ -101,7 +102,7 @@ int nccom_data_command(int32_t, int64_t) {
     refresh_window_title();
   }
   if (g_window_startup_settings.tool_panel) g_tool_display_panel.repaint_request = kToolPanelRepaintWanted;
-  set_menu_item_checked(&g_main_menu, 32931, s.nccom_data_on);
+  set_menu_item_checked(&g_main_menu, 32931, on);
   notify_menu_changed();
   return kCommandHandled;
 }

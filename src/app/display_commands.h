@@ -1,4 +1,4 @@
-// The switches of the display commands that no settings record holds, the
+// The switch of the display commands that no settings record holds, the
 // home page's address and the image name of SAVE_IMAGE. This file owns
 // `g_display_command_state`.
 #pragma once
@@ -11,7 +11,6 @@ inline constexpr const char* kHomePageAddress = "https://zelmor.org/";
 
 struct DisplayCommandState {
   int32_t optimize_drawing = 0;  // "OPTIMIZE DRAWING"
-  int32_t nccom_data_on = 0;     // the NC-communication plug-in's per-file tool data in force
 };
 
 extern DisplayCommandState g_display_command_state;

@@ -25,7 +25,7 @@
 #include "host/messages.h"
 #include "host/panel_services.h"
 #include "host/settings_values.h"
-#include "host/shell_plugin_services.h"
+#include "app/plugin_commands.h"
 #include "host/shell_records.h"
 #include "host/startup_request.h"
 #include "host/tool_plugin_flags.h"

@@ -21,7 +21,7 @@
 #include "host/messages.h"
 #include "host/scene_dirty_flags.h"
 #include "host/settings_values.h"
-#include "host/shell_plugin_services.h"
+#include "app/plugin_commands.h"
 #include "host/shell_records.h"
 #include "host/startup_request.h"
 #include "host/ui_language.h"

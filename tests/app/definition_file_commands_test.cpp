@@ -14,7 +14,7 @@
 #include "host/display_settings.h"
 #include "host/document_opener.h"
 #include "host/reader_plugin.h"
-#include "host/shell_plugin_services.h"
+#include "app/plugin_commands.h"
 #include "nc/config/controller_settings.h"
 #include "nc/config/nc_records.h"
 #include "work_commands_test_support.h"
@@ -130,8 +130,7 @@ TEST_F(DefinitionFileCommands, AChosenPitchWaitsForTheNextWorkWhileOneExists) {
 }
 
 int g_editor_opens = 0;
-const ShellPluginServices kEditor = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     [] { ++g_editor_opens; }};
+const PluginCommandHooks kEditor = {nullptr, [] { ++g_editor_opens; }};
 const ReaderPluginEntries kReader = {nullptr, nullptr, nullptr, 0, nullptr};
 
 TEST_F(DefinitionFileCommands, HelpHomePageAndTheEditorCommand) {
@@ -143,7 +142,7 @@ TEST_F(DefinitionFileCommands, HelpHomePageAndTheEditorCommand) {
   ASSERT_EQ(dispatch_command(32821, 0), kCommandHandled);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], g_file_names.help_path);
-  install_shell_plugin_services(&kEditor);
+  install_plugin_command_hooks(&kEditor);
   g_editor_opens = 0;
   ASSERT_EQ(dispatch_command(32813, 0), kCommandHandled);  // no program selected yet
   g_nc_selection_state = 1;
@@ -151,7 +150,7 @@ TEST_F(DefinitionFileCommands, HelpHomePageAndTheEditorCommand) {
   install_reader_plugin(0, &kReader);
   ASSERT_EQ(dispatch_command(32813, 0), kCommandHandled);  // a reader plug-in reads it
   install_reader_plugin(kBuiltInNcReading, nullptr);
-  install_shell_plugin_services(nullptr);
+  install_plugin_command_hooks(nullptr);
   EXPECT_EQ(g_editor_opens, 1);
 }
 
