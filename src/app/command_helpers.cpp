@@ -1,7 +1,10 @@
 // The commands' shared pieces (see command_helpers.h).
 #include "app/command_helpers.h"
 
+#include <cstdio>
+
 #include "app/batch_log.h"
+#include "app/dialog_services.h"
 #include "app/command_handlers.h"
 #include "host/messages.h"
 #include "host/simulation_run_state.h"
@@ -63,6 +66,19 @@ WorkCoordinateFrame current_work_coordinate_frame() {
   }
   return frame;
 }
+
+bool file_opens(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::fclose(f);
+  return true;
+}
+
+const char* program_side_question() {
+  return ui_text("プログラム側ディレクトリのものでもよいですか？", "Is the one of the program side folder acceptable?");
+}
+
+bool work_dialog_accepted(int32_t template_id) { return run_work_dialog(template_id) != 0; }
 
 std::string name_without_extension(const std::string& path) {
   size_t dot = path.rfind('.');

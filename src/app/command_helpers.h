@@ -4,6 +4,7 @@
 // pieces. Stateless.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "host/settings_values.h"
@@ -27,6 +28,17 @@ CylinderWorkDefinition cylinder_of_definition(const InitialWorkDefinition& defin
 // The frame of the work offset in use as the work file readers and writers
 // take it.
 WorkCoordinateFrame current_work_coordinate_frame();
+
+// True when the file at `path` opens for reading.
+bool file_opens(const std::string& path);
+
+// The question whether a file found only in the program folder may be
+// taken, in the interface language.
+const char* program_side_question();
+
+// Runs the work dialog `template_id`; a dialog that was not shown counts as
+// OK with the settings as they stand (as an automatic run takes them).
+bool work_dialog_accepted(int32_t template_id);
 
 // `path` without the extension of its file name.
 std::string name_without_extension(const std::string& path);

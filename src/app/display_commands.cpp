@@ -13,6 +13,7 @@
 #include "app/cursors.h"
 #include "app/menu_model.h"
 #include "app/menu_states.h"
+#include "app/new_work_steps.h"
 #include "app/plugin_tables.h"
 #include "app/shell_view.h"
 #include "app/view_window_services.h"
@@ -50,9 +51,8 @@ bool ends_in_png(const std::string& name) {
 }
 
 void redraw_whole_work() {
-  WorkModel& work = g_work_models[0];
-  for (uint64_t i = 0; i < work.changed_blocks.size(); i++) work.changed_blocks[i] = 1;
-  request_work_display(work.current_level);
+  mark_every_work_block_changed(&g_work_models[0]);
+  request_work_display(g_work_models[0].current_level);
 }
 
 }  // namespace

@@ -59,16 +59,7 @@ constexpr int32_t kNcErrorAlarmBase = 100;
 
 const char* const kMissingNcCaption[2] = {"NCデータが存在しません", "The NC data does not exist."};
 const char* const kMissingNcLogLine[2] = {" - NCデータが存在しません\n", " - The NC data does not exist.\n"};
-const char* const kProgramSideQuestion[2] = {"プログラム側ディレクトリのものでもよいですか？",
-                                             "Is the one of the program side folder acceptable?"};
 const char* const kUpdateWorkQuestion[2] = {"被切削材を更新してよいですね？", "Do you update the work?"};
-
-bool file_opens(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
-}
 
 void stop_automatic_run() {
   g_startup_request.automatic_run = kAutoRunNone;
@@ -90,7 +81,7 @@ int resolve_command_line_program() {
   }
   for (const std::string& candidate : {g_file_names.program_folder + name, g_file_names.program_folder + name + ".NC"}) {
     if (!file_opens(candidate)) continue;
-    if (ask_yes_no(candidate.c_str(), ui_text(kProgramSideQuestion[0], kProgramSideQuestion[1])) != 1) {
+    if (ask_yes_no(candidate.c_str(), program_side_question()) != 1) {
       stop_automatic_run();
       return 0;
     }

@@ -60,10 +60,6 @@ double tool_shift() { return static_cast<double>(g_current_tool.shift); }
 
 bool imported_tool_mesh_loaded() { return !g_imported_tool_mesh.mesh.facets.empty(); }
 
-void mark_every_block_changed(WorkModel* work) {
-  for (uint64_t i = 0; i < work->changed_blocks.size(); i++) work->changed_blocks[i] = 1;
-}
-
 // The machine's rotary tables as the turn of a new work needs them.
 RotaryTableState rotary_table_state() {
   RotaryTableState table;
@@ -83,6 +79,17 @@ RotaryTableState rotary_table_state() {
 }
 
 }  // namespace
+
+void mark_every_work_block_changed(WorkModel* work) {
+  for (uint64_t i = 0; i < work->changed_blocks.size(); i++) work->changed_blocks[i] = 1;
+}
+
+void copy_work_box_to_definition(const WorkModel& work) {
+  for (int k = 0; k < 3; k++) {
+    g_initial_work_definition.box_min[k] = work.box_min[k];
+    g_initial_work_definition.box_max[k] = work.box_max[k];
+  }
+}
 
 void mark_work_placement_lists() {
   for (int list : {2, 25, 26, 21, 22, 23, 24, 19, 18, 11, 12, 13, 14, 15, 16, 17, 27, 3})
@@ -108,7 +115,7 @@ void finish_new_work(int32_t with_tool_list) {
   prepare_dexel_direction_contexts(&work);
   fit_view_to_work();
   g_work_exists_flag = 1;
-  mark_every_block_changed(&work);
+  mark_every_work_block_changed(&work);
   mark_work_placement_lists();
   size_work_display_requests(effective_level_count(work));
   request_work_display(work.current_level);
@@ -230,7 +237,7 @@ int install_defined_work(int result, int32_t onto_rotary_table) {
 
 void finish_work_edit(int32_t placement_changed) {
   WorkModel& work = g_work_models[0];
-  mark_every_block_changed(&work);
+  mark_every_work_block_changed(&work);
   request_work_display(work.current_level);
   if (placement_changed) mark_work_placement_lists();
   repaint_view_area();

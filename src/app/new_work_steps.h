@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct WorkModel;
+
 struct WorkViewFit {
   double half_size[3] = {0, 0, 0};  // Hx, Hy, Hz of the last fit
   double table_size = 0;            // size of a generated table model
@@ -69,6 +71,13 @@ void finish_work_edit(int32_t placement_changed);
 // The scene lists that follow the work's placement: 2, 25, 26, 21 to 24, 19,
 // 18, 11 to 17, 27 and 3.
 void mark_work_placement_lists();
+
+// Sets every display-block changed byte of `work`. Never fails.
+void mark_every_work_block_changed(WorkModel* work);
+
+// Copies the box corners of `work` into the "INITIAL SIZE" corners of
+// g_initial_work_definition. Never fails.
+void copy_work_box_to_definition(const WorkModel& work);
 
 // Restores g_work_view_fit. Never fails.
 void reset_work_view_fit();

@@ -22,9 +22,6 @@ constexpr int32_t kTwoPointDialog = 148;
 constexpr int32_t kCylinderDialog = 278;
 constexpr int32_t kOriginDialog = 286;
 
-// A dialog that was not shown counts as OK with the definition as it stands.
-bool dialog_accepted(int32_t template_id) { return run_work_dialog(template_id) != 0; }
-
 int define_box(const double* minimum, const double* maximum) {
   set_busy_cursor();
   prepare_work_definition();
@@ -56,7 +53,7 @@ void origin_point_box(double* minimum, double* maximum) {
 
 int define_two_point_work_command(int32_t, int64_t) {
   if (command_run_active()) return kCommandRefused;
-  if (!dialog_accepted(kTwoPointDialog)) return kCommandHandled;
+  if (!work_dialog_accepted(kTwoPointDialog)) return kCommandHandled;
   const InitialWorkDefinition& d = g_initial_work_definition;
   if (!box_corners_in_order(d.box_min, d.box_max)) return kCommandHandled;
   return define_box(d.box_min, d.box_max);
@@ -64,7 +61,7 @@ int define_two_point_work_command(int32_t, int64_t) {
 
 int define_cylinder_work_command(int32_t, int64_t) {
   if (command_run_active()) return kCommandRefused;
-  if (!dialog_accepted(kCylinderDialog)) return kCommandHandled;
+  if (!work_dialog_accepted(kCylinderDialog)) return kCommandHandled;
   set_busy_cursor();
   prepare_work_definition();
   double pitch = begin_new_work_model(1);
@@ -76,7 +73,7 @@ int define_cylinder_work_command(int32_t, int64_t) {
 
 int define_origin_work_command(int32_t, int64_t) {
   if (command_run_active()) return kCommandRefused;
-  if (!dialog_accepted(kOriginDialog)) {
+  if (!work_dialog_accepted(kOriginDialog)) {
     draw_work_extent_cells();
     return kCommandHandled;
   }

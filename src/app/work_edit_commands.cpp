@@ -61,13 +61,6 @@ void refresh_box_after_turn(WorkModel* work) {
   transform_work_box(*work, work->box_min, work->box_max);
 }
 
-void copy_box_to_definition(const WorkModel& work) {
-  for (int k = 0; k < 3; k++) {
-    g_initial_work_definition.box_min[k] = work.box_min[k];
-    g_initial_work_definition.box_max[k] = work.box_max[k];
-  }
-}
-
 void turn_placement(Transform3x4* p, int32_t axis, double angle_degrees) {
   double theta = angle_degrees * 0.017453292519943295;
   double c = std::cos(theta), s = std::sin(theta);
@@ -81,14 +74,11 @@ void turn_placement(Transform3x4* p, int32_t axis, double angle_degrees) {
   }
 }
 
-// A dialog that was not shown counts as OK with the settings as they stand.
-bool dialog_accepted(int32_t template_id) { return run_work_dialog(template_id) != 0; }
-
 }  // namespace
 
 int rotate_work_command(int32_t, int64_t) {
   if (command_run_active()) return kCommandRefused;
-  if (!work_exists() || !dialog_accepted(kRotateDialog)) return kCommandHandled;
+  if (!work_exists() || !work_dialog_accepted(kRotateDialog)) return kCommandHandled;
   WorkModel& work = g_work_models[0];
   clear_basic_model_with_notice();
   bool about_work_origin = g_dme_data_shell_settings.rotation_coordinate == 1;
@@ -102,7 +92,7 @@ int rotate_work_command(int32_t, int64_t) {
   update_placement_derived_fields(&work);
   refresh_box_after_turn(&work);
   fit_view_to_work();
-  copy_box_to_definition(work);
+  copy_work_box_to_definition(work);
   compute_view_rotation_centre();
   write_matrix_txt(work, nullptr);
   g_view_state.zoom = g_view_state.fit_zoom;
@@ -112,7 +102,7 @@ int rotate_work_command(int32_t, int64_t) {
 
 int move_work_command(int32_t, int64_t) {
   if (command_run_active()) return kCommandRefused;
-  if (!work_exists() || !dialog_accepted(kMoveDialog)) return kCommandHandled;
+  if (!work_exists() || !work_dialog_accepted(kMoveDialog)) return kCommandHandled;
   double vector[3];
   for (int k = 0; k < 3; k++) vector[k] = g_work_edit_settings.move_vector[k];
   if (vector[0] == 0 && vector[1] == 0 && vector[2] == 0) return kCommandHandled;
@@ -123,7 +113,7 @@ int move_work_command(int32_t, int64_t) {
   WorkModel& work = g_work_models[0];
   clear_basic_model_with_notice();
   move_work_model(&work, vector);
-  copy_box_to_definition(work);
+  copy_work_box_to_definition(work);
   compute_view_rotation_centre();
   update_placement_derived_fields(&work);
   write_matrix_txt(work, nullptr);
@@ -134,7 +124,7 @@ int move_work_command(int32_t, int64_t) {
 int offset_work_command(int32_t, int64_t parameter) {
   if (command_run_active()) return kCommandRefused;
   if (!work_exists()) return kCommandHandled;
-  if (parameter <= 0 && !dialog_accepted(kOffsetDialog)) return kCommandHandled;
+  if (parameter <= 0 && !work_dialog_accepted(kOffsetDialog)) return kCommandHandled;
   double distance = g_define_settings.offset_value;
   if (distance == 0) return kCommandHandled;
   WorkModel& work = g_work_models[0];

@@ -45,8 +45,6 @@ namespace {
 
 const char* const kMissingWorkCaption[2] = {"被切削材データが存在しません", "The Work data does not exist."};
 const char* const kMissingWorkLogLine[2] = {" - 被切削材データが存在しません\n", " - The Work data does not exist.\n"};
-const char* const kProgramSideQuestion[2] = {"プログラム側ディレクトリのものでもよいですか？",
-                                             "Is the one of the program side folder acceptable?"};
 const char* const kReadingWork[2] = {"WORK読み込み中", "Reading WORK"};
 const char* const kReadingWork1[2] = {"WORK読み込み1", "Reading WORK1"};
 const char* const kReadEnd[2] = {"WORK読み込み完了", "Read End"};
@@ -54,13 +52,6 @@ const char* const kGeneratingFacets[2] = {"描画データ作成中", "Generatin
 const char* const kReady[2] = {"Ready", "Ready"};
 
 const char* text_of(const char* const texts[2]) { return ui_text(texts[0], texts[1]); }
-
-bool file_opens(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
-}
 
 bool work_operation_requested() {
   const StartupRequest& r = g_startup_request;
@@ -84,7 +75,7 @@ int resolve_command_line_work(const std::string& name, std::string* path) {
     }
     return 0;
   }
-  if (only_program_side && ask_yes_no(name.c_str(), text_of(kProgramSideQuestion)) != 1) {
+  if (only_program_side && ask_yes_no(name.c_str(), program_side_question()) != 1) {
     g_preset_file_request = 0;
     return 0;
   }
@@ -117,13 +108,6 @@ void take_loaded_pitch(const WorkModel& work) {
   p.cell_area = work.pitch * work.pitch;
   if (p.auto_move_pitch) p.move_pitch = p.move_pitch_factor * work.pitch;
   select_tool_geometry(g_tool_table.current_pot, work.pitch);
-}
-
-void copy_box_to_initial_definition(const WorkModel& work) {
-  for (int k = 0; k < 3; k++) {
-    g_initial_work_definition.box_min[k] = work.box_min[k];
-    g_initial_work_definition.box_max[k] = work.box_max[k];
-  }
 }
 
 // Reads the file into a spare record and, only when it was read whole,
@@ -181,7 +165,7 @@ int load_named_work(const std::string& path, bool from_command_line) {
     WorkModel& work = g_work_models[0];
     set_status_text(text_of(kReadingWork1));
     take_loaded_pitch(work);
-    copy_box_to_initial_definition(work);
+    copy_work_box_to_definition(work);
     finish_new_work(0);
     set_status_text(text_of(kReadEnd));
     place_control_point_on_new_work(kNewWorkLoaded);
