@@ -159,6 +159,7 @@ int load_named_work(const std::string& path, bool from_command_line) {
   if (kind < kWorkKindPluginFirst || kind > kWorkKindPluginFirst + 2) {
     set_status_text(text_of(kReadingWork));
     if (read_work_into_place(path, frame) != 1) {
+      if (g_work_models[0].nx <= 0) enable_work_menu_items(1);
       set_mouse_cursor(kCursorArrow);
       return kCommandHandled;
     }

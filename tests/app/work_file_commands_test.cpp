@@ -186,8 +186,12 @@ TEST_F(WorkFileCommands, AFailedSaveKeepsTheOldFileAndReports) {
 }
 
 TEST_F(WorkFileCommands, AFailedLoadKeepsTheWorkAndAMissingNameIsReported) {
-  ASSERT_EQ(define_box(kOrigin, kBoxTop), kCommandHandled);
   folder_.write("broken.DME", "not a work");
+  ASSERT_EQ(load("broken.DME"), kCommandHandled);  // no work before: the work commands stay greyed
+  EXPECT_EQ(work().nx, 0);
+  EXPECT_EQ(find_menu_item(&g_main_menu, 32786)->greyed, 1);
+  messages_.clear();
+  ASSERT_EQ(define_box(kOrigin, kBoxTop), kCommandHandled);
   ASSERT_EQ(load("broken.DME"), kCommandHandled);
   EXPECT_EQ(work().nx, 101);
   EXPECT_EQ(g_work_exists_flag.load(), 1);
