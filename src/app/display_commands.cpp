@@ -14,7 +14,7 @@
 #include "app/menu_model.h"
 #include "app/menu_states.h"
 #include "app/new_work_steps.h"
-#include "app/plugin_tables.h"
+#include "app/nccom_plugin_link.h"
 #include "app/shell_view.h"
 #include "app/view_window_services.h"
 #include "app/window_texts.h"
@@ -92,8 +92,8 @@ int tool_centre_control_command(int32_t id, int64_t) {
 
 int nccom_data_command(int32_t, int64_t) {
   if (command_run_active()) return kCommandRefused;
-  int32_t& on = g_plugin_tables.nccom_enabled;
-  on = on ? 0 : 1;
+  int32_t on = nccom_plugin_enabled() ? 0 : 1;
+  set_nccom_plugin_enabled(on);
   if (on) {
     apply_nccom_tool_data_to_file();
   } else {
@@ -102,8 +102,7 @@ int nccom_data_command(int32_t, int64_t) {
     refresh_window_title();
   }
   if (g_window_startup_settings.tool_panel) g_tool_display_panel.repaint_request = kToolPanelRepaintWanted;
-  set_menu_item_checked(&g_main_menu, 32931, on);
-  notify_menu_changed();
+  refresh_menu_checks();
   return kCommandHandled;
 }
 

@@ -1,9 +1,8 @@
-// What the file and NC commands ask of the loaded plug-ins: the reader and
-// work-loader choice by a file's extension, which optional plug-ins are
-// loaded, the saver plug-ins' parameter entry, and two calls that the
-// plug-in and editor code installs (the NC-communication plug-in's per-file
-// tool data and opening the NC program in the external editor). Reads
-// g_plugin_tables; owns only the installed hook record.
+// What the file and NC commands ask of the loaded plug-ins, in the form the
+// commands use: the reader and work-loader choice by a file's extension,
+// which optional plug-ins are loaded, the saver plug-ins' parameter entry,
+// the NC-communication plug-in's per-file tool data and opening the NC
+// program in the external editor. Stateless; forwards to the plug-in links.
 #pragma once
 
 #include <cstdint>
@@ -13,20 +12,10 @@ struct SaveParameterRecord {
   int32_t words[2] = {0, 0};  // 0: the plug-in's result word; 1: 1 while the interactive save runs
 };
 
-// The calls that their owners install. Either member may be null: it then
-// does nothing.
-struct PluginCommandHooks {
-  void (*apply_nccom_plugin_to_file)();
-  void (*open_nc_file_in_editor)();
-};
-
-// Makes `hooks` the installed calls; nullptr removes them. Used in place,
-// not copied.
-void install_plugin_command_hooks(const PluginCommandHooks* hooks);
-
 // Makes the first reader plug-in whose suffix list holds the extension of
 // `path` the active reader and returns its slot (0 to 2); with none, the
-// built-in reading becomes active and -1 is returned.
+// built-in reading becomes active and -1 is returned (also when refused
+// during a run).
 int32_t choose_nc_reader_for_file(const char* path);
 
 // The slot (0 to 2) of the first work-loader plug-in whose suffix list holds
@@ -44,6 +33,9 @@ int32_t simulation_plugin_is_loaded(int32_t slot);
 // then sets word 0 to 1).
 int32_t hand_save_record_to_saver_plugin(int32_t slot, SaveParameterRecord* record);
 
-// The installed hooks; nothing while none is installed. Never fail.
+// The NC-communication plug-in's per-file tool data for the selected
+// program (nothing while it is not loaded or not enabled). Never fails.
 void apply_nccom_tool_data_to_file();
+
+// Opens the selected NC program in the external editor. Never fails.
 void open_nc_program_in_external_editor();

@@ -4,17 +4,22 @@
 // tool centre point modes, help and the editor command.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <string>
 #include <vector>
 
 #include "app/definition_file_commands.h"
 #include "app/menu_model.h"
+#include "app/nccom_plugin_link.h"
 #include "app/view_window_services.h"
 #include "app/work_command_records.h"
 #include "host/display_settings.h"
 #include "host/document_opener.h"
 #include "host/reader_plugin.h"
-#include "app/plugin_commands.h"
+#include "app/external_editor.h"
+#include "app/program_starter.h"
+#include "host/editor_link.h"
 #include "nc/config/controller_settings.h"
 #include "nc/config/nc_records.h"
 #include "work_commands_test_support.h"
@@ -110,6 +115,11 @@ TEST_F(DefinitionFileCommands, MeshModeStepsRoundAndTheCentrePointModesSetBothCo
   EXPECT_EQ(g_controller_settings.tool_centre_control, 2);
   EXPECT_EQ(find_menu_item(&g_main_menu, 32899)->checked, 1);
   EXPECT_EQ(find_menu_item(&g_main_menu, 32897)->checked, 0);
+  // The NC-communication data switch flips the plug-in's enable flag.
+  ASSERT_EQ(dispatch_command(32931, 0), kCommandHandled);
+  EXPECT_EQ(nccom_plugin_enabled(), 0);
+  ASSERT_EQ(dispatch_command(32931, 0), kCommandHandled);
+  EXPECT_EQ(nccom_plugin_enabled(), 1);
 }
 
 int32_t accept_dialog(int32_t) { return 1; }
@@ -129,8 +139,6 @@ TEST_F(DefinitionFileCommands, AChosenPitchWaitsForTheNextWorkWhileOneExists) {
   EXPECT_EQ(messages_[0].text, "被切削材の精度は、再定義時に反映されます。");
 }
 
-int g_editor_opens = 0;
-const PluginCommandHooks kEditor = {nullptr, [] { ++g_editor_opens; }};
 const ReaderPluginEntries kReader = {nullptr, nullptr, nullptr, 0, nullptr};
 
 TEST_F(DefinitionFileCommands, HelpHomePageAndTheEditorCommand) {
@@ -142,16 +150,26 @@ TEST_F(DefinitionFileCommands, HelpHomePageAndTheEditorCommand) {
   ASSERT_EQ(dispatch_command(32821, 0), kCommandHandled);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], g_file_names.help_path);
-  install_plugin_command_hooks(&kEditor);
-  g_editor_opens = 0;
+  // The editor (a recorder script of the tests) gets the program only once
+  // one is selected and the built-in interpreter reads it.
+  std::string record = folder_ / "record.txt";
+  setenv("ZELMOR_EDITOR_RECORD", record.c_str(), 1);
+  g_editor_link.program = app_test_source_folder() + "/editor_recorder.sh";
+  g_editor_link.option_template = "%1";
+  g_file_names.nc_program = folder_.write("main.nc", "G00 X0\n");
   ASSERT_EQ(dispatch_command(32813, 0), kCommandHandled);  // no program selected yet
   g_nc_selection_state = 1;
-  ASSERT_EQ(dispatch_command(32813, 0), kCommandHandled);
   install_reader_plugin(0, &kReader);
   ASSERT_EQ(dispatch_command(32813, 0), kCommandHandled);  // a reader plug-in reads it
   install_reader_plugin(kBuiltInNcReading, nullptr);
-  install_plugin_command_hooks(nullptr);
-  EXPECT_EQ(g_editor_opens, 1);
+  EXPECT_EQ(wait_for_started_programs(5000), 0);
+  EXPECT_EQ(TempFolder::read(record), "");
+  ASSERT_EQ(dispatch_command(32813, 0), kCommandHandled);
+  EXPECT_EQ(wait_for_started_programs(5000), 0);
+  EXPECT_EQ(TempFolder::read(record), g_file_names.nc_program + "\n");
+  unsetenv("ZELMOR_EDITOR_RECORD");
+  reset_editor_link_to_defaults();
+  reset_editor_link_state();
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "host/document_opener.h"
 #include "host/messages.h"
 #include "host/reader_plugin.h"
-#include "app/plugin_commands.h"
 #include "nc/nc_run_status.h"
 #include "simulation/check_run_figures.h"
 #include "view/view_state.h"
@@ -57,7 +56,6 @@ inline void reset_work_command_state() {
   install_definition_file_readers(nullptr);
   install_message_services(nullptr);
   install_document_opener(nullptr);
-  install_plugin_command_hooks(nullptr);
   install_reader_plugin(kBuiltInNcReading, nullptr);
 }
 
