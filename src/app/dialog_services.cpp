@@ -1,8 +1,6 @@
 // The dialog services and their no-dialog defaults (see dialog_services.h).
 #include "app/dialog_services.h"
 
-#include "host/messages.h"
-
 namespace {
 
 const DialogServices* g_dialog_services = nullptr;
@@ -29,13 +27,4 @@ int32_t choose_nc_file_to_open(std::string* path) {
 int32_t run_work_dialog(int32_t template_id) {
   if (g_dialog_services == nullptr || g_dialog_services->run_dialog == nullptr) return kDialogNotShown;
   return g_dialog_services->run_dialog(template_id);
-}
-
-int32_t ask_yes_no(const char* text, const char* caption) {
-  if (g_dialog_services == nullptr || g_dialog_services->ask_question == nullptr) {
-    std::string line = std::string(text == nullptr ? "" : text) + " - No";
-    write_message_line_to_stderr(line.c_str(), caption);
-    return 0;
-  }
-  return g_dialog_services->ask_question(text, caption);
 }

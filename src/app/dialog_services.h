@@ -1,10 +1,10 @@
-// The dialogs as the commands call them: the file dialogs, the modal
-// settings and work dialogs by template number, and the Yes/No question.
-// This file owns the installed service record; the dialogs install theirs at
-// start-up. Until then (no display, tests) no dialog opens: the file dialogs
-// and the settings dialogs answer Cancel, the work dialogs answer that they
-// were not shown (the command then takes its settings as they stand, as an
-// automatic run does) and a question takes its safe answer, No.
+// The dialogs as the commands call them: the file dialogs and the modal
+// settings and work dialogs by template number (questions go through
+// ask_question of host/messages.h). This file owns the installed service
+// record; the dialogs install theirs at start-up. Until then (no display,
+// tests) no dialog opens: the file dialogs and the settings dialogs answer
+// Cancel, the work dialogs answer that they were not shown (the command then
+// takes its settings as they stand, as an automatic run does).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,6 @@ struct DialogServices {
   int32_t (*ask_file_to_save)(int32_t kind, std::string* path, int32_t* filter_index);
   int32_t (*ask_nc_file_to_open)(std::string* path);
   int32_t (*run_dialog)(int32_t template_id);
-  int32_t (*ask_question)(const char* text, const char* caption);
 };
 
 // Makes `services` the dialog services; nullptr restores the defaults. Used
@@ -51,7 +50,3 @@ int32_t choose_nc_file_to_open(std::string* path);
 // its records itself on OK. Returns 1 OK, 0 Cancel, or kDialogNotShown.
 // Default: kDialogNotShown.
 int32_t run_work_dialog(int32_t template_id);
-
-// Asks `text` with Yes and No under `caption`. Returns 1 for Yes, 0 for No.
-// Default: writes the question and "No" to standard error and returns 0.
-int32_t ask_yes_no(const char* text, const char* caption);

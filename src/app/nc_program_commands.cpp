@@ -81,7 +81,7 @@ int resolve_command_line_program() {
   }
   for (const std::string& candidate : {g_file_names.program_folder + name, g_file_names.program_folder + name + ".NC"}) {
     if (!file_opens(candidate)) continue;
-    if (ask_yes_no(candidate.c_str(), program_side_question()) != 1) {
+    if (ask_question(candidate.c_str(), program_side_question()) != kQuestionYes) {
       stop_automatic_run();
       return 0;
     }
@@ -207,9 +207,9 @@ void raise_tool_above_work(double top) {
 void define_optimum_work(bool from_command_line) {
   if (from_command_line && g_startup_request.work_given) return;
   if (g_work_models[0].nx > 0) {
-    int32_t yes = ask_yes_no(g_file_names.nc_program.c_str(), ui_text(kUpdateWorkQuestion[0], kUpdateWorkQuestion[1]));
+    int yes = ask_question(g_file_names.nc_program.c_str(), ui_text(kUpdateWorkQuestion[0], kUpdateWorkQuestion[1]));
     g_file_names.work_file.clear();
-    if (yes != 1) return;
+    if (yes != kQuestionYes) return;
   }
   if (g_startup_request.automatic_run == kAutoRunSelect) g_startup_request.automatic_run = kAutoRunNone;
   set_busy_cursor();

@@ -75,7 +75,7 @@ int resolve_command_line_work(const std::string& name, std::string* path) {
     }
     return 0;
   }
-  if (only_program_side && ask_yes_no(name.c_str(), program_side_question()) != 1) {
+  if (only_program_side && ask_question(name.c_str(), program_side_question()) != kQuestionYes) {
     g_preset_file_request = 0;
     return 0;
   }

@@ -123,7 +123,7 @@ TEST_F(DefinitionFileCommands, MeshModeStepsRoundAndTheCentrePointModesSetBothCo
 }
 
 int32_t accept_dialog(int32_t) { return 1; }
-const DialogServices kAcceptingDialogs = {nullptr, nullptr, nullptr, accept_dialog, nullptr};
+const DialogServices kAcceptingDialogs = {nullptr, nullptr, nullptr, accept_dialog};
 
 TEST_F(DefinitionFileCommands, AChosenPitchWaitsForTheNextWorkWhileOneExists) {
   install_dialog_services(&kAcceptingDialogs);

@@ -94,13 +94,17 @@ TEST_F(NcProgramCommands, AnNcErrorGivesItsAlarmAndNoWork) {
   EXPECT_EQ(messages_[0].caption, japanese);
 }
 
-TEST_F(NcProgramCommands, NoToTheUpdateQuestionKeepsTheWorkButForgetsItsFile) {
+TEST_F(NcProgramCommands, TheUpdateQuestionDecidesWhetherTheWorkIsReplaced) {
   ASSERT_EQ(select("G90 G01 X0. Y0. Z-1. F100.\nX10.\nM30\n", 32772), kCommandHandled);
   ASSERT_EQ(work().nx, 11);
   g_file_names.work_file = "old.DME";
   ASSERT_EQ(select("G90 G01 X0. Y0. Z-1. F100.\nX50.\nM30\n", 32772), kCommandHandled);
   EXPECT_EQ(work().nx, 11);  // the no-dialog answer is No
   EXPECT_TRUE(g_file_names.work_file.empty());
+  install_question_asker([](const char*, const char*) { return kQuestionYes; });
+  ASSERT_EQ(select("G90 G01 X0. Y0. Z-1. F100.\nX50.\nM30\n", 32772), kCommandHandled);
+  install_question_asker(nullptr);
+  EXPECT_EQ(work().nx, 51);
 }
 
 TEST_F(NcProgramCommands, TheVerifyReportIsWrittenSilentlyAfterACleanCheck) {

@@ -55,6 +55,7 @@ inline void reset_work_command_state() {
   install_view_window_services(nullptr);
   install_definition_file_readers(nullptr);
   install_message_services(nullptr);
+  install_question_asker(nullptr);
   install_document_opener(nullptr);
   install_reader_plugin(kBuiltInNcReading, nullptr);
 }

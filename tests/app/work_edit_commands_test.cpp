@@ -23,7 +23,7 @@ namespace {
 
 // A dialog service that answers OK to every work dialog.
 int32_t accept_dialog(int32_t) { return 1; }
-const DialogServices kAcceptingDialogs = {nullptr, nullptr, nullptr, accept_dialog, nullptr};
+const DialogServices kAcceptingDialogs = {nullptr, nullptr, nullptr, accept_dialog};
 
 const double kOrigin[3] = {0, 0, 0};
 const double kCubeTop[3] = {10, 10, 10};
@@ -69,7 +69,7 @@ int32_t cut_dialog(int32_t template_id) {
   cut.keep_outside = 0;
   return 1;
 }
-const DialogServices kCutDialog = {nullptr, nullptr, nullptr, cut_dialog, nullptr};
+const DialogServices kCutDialog = {nullptr, nullptr, nullptr, cut_dialog};
 
 TEST_F(WorkEditCommands, TheBoxCutPushesALevelThatUndoesIt) {
   ASSERT_EQ(define_box(kOrigin, kCubeTop), kCommandHandled);
