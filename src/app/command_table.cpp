@@ -17,6 +17,7 @@
 #include "host/simulation_run_state.h"
 #include "host/ui_language.h"
 #include "nc/config/controller_settings.h"
+#include "view/view_mouse.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ int set_mouse_mode(int32_t id, int64_t) {
   else if (id == 257) mode = 11;
   else if (id == 261) mode = 14;
   g_cursor_state.mouse_mode = mode;
+  view_mouse_mode_command(id, 0);
   set_busy_cursor();
   if (id <= 256) draw_picked_point_cells();
   return kCommandHandled;

@@ -41,6 +41,7 @@ struct ViewInputState {
   int32_t drag_active = 0;
   int32_t pen_latch = 0;            // mode 14: keys ignored while set
   int32_t drag_origin[2] = {0, 0};  // last applied drag position, client pixels
+  int32_t cursor[2] = {-1, -1};     // the last mouse position over the view
   // Rubber-band zoom.
   int32_t band_active = 0;
   int32_t band_started = 0;
@@ -63,6 +64,7 @@ struct ViewInputState {
   int32_t redraw_request = 0;
   int32_t from_command_bar = 0;
   int32_t basis_box_shown = 0;
+  int32_t basis_box_just_opened = 0;  // the release of the opening press keeps it
   int32_t popup_menu_open = 0;
   int32_t sub_mode = 0;             // modes 8 and 9: 0, 1, 2
   int32_t sound_mode_pressed = 0;   // mode 4

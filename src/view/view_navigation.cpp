@@ -16,6 +16,7 @@
 #include "view/axis_orientation.h"
 #include "view/coordinate_frames.h"
 #include "view/view_input_state.h"
+#include "view/view_picking.h"
 #include "view/view_state.h"
 #include "work_model/work_model.h"
 
@@ -159,4 +160,22 @@ void install_view_navigation_services() {
     g_view_state.elevation = g_view_setting_values.angle_b;
     compute_view_angle_sines();
   });
+}
+
+int pick_point_under_cursor(int32_t pan_allowed, double* point) {
+  const int32_t* c = g_view_input_state.cursor;
+  if (c[0] < 0 || c[1] < 0 || c[0] > g_view_state.width || c[1] > g_view_state.height) return 0;
+  return pick_or_pan_at(c, pan_allowed, point);
+}
+
+int pick_or_pan_at(const int32_t* cursor, int32_t pan_allowed, double* point) {
+  double surface[3];
+  if (pick_nearest_work_surface(cursor, surface, nullptr)) {
+    convert_point_to_table_frame(surface, surface);
+    for (int i = 0; i < 3; i++) point[i] = surface[i] / g_view_state.scale_divisor;
+    return 1;
+  }
+  if (!pan_allowed) return 0;
+  pan_view(cursor[0] - view_half_width(), view_half_height() - cursor[1], point);
+  return 2;
 }

@@ -49,3 +49,13 @@ void turn_view_azimuth(double degrees);
 // Changes the elevation by `degrees`: above 360 it loses 360, below 0 it
 // gains 360.
 void turn_view_elevation(double degrees);
+
+// When the last cursor position lies inside the view (0 ≤ x ≤ width,
+// 0 ≤ y ≤ height), pick_or_pan_at there. Returns its result, 0 outside.
+int pick_point_under_cursor(int32_t pan_allowed, double* point);
+
+// Makes `point` (display units) the work surface point under the client
+// point `cursor` (table frame, divided by the divisor) and returns 1; without
+// a surface there, with `pan_allowed`, pans `point` so that the clicked spot
+// comes to the screen centre and returns 2; else returns 0.
+int pick_or_pan_at(const int32_t* cursor, int32_t pan_allowed, double* point);

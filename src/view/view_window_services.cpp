@@ -1,0 +1,26 @@
+// The installed window side of the view (see view_window_services.h).
+#include "view/view_window_services.h"
+
+namespace {
+
+const ViewWindowServices* g_view_window_services = nullptr;
+
+}  // namespace
+
+void install_view_window_services(const ViewWindowServices* services) { g_view_window_services = services; }
+
+#define VIEW_SERVICE(member, ...)                                                                \
+  do {                                                                                           \
+    if (g_view_window_services && g_view_window_services->member) g_view_window_services->member(__VA_ARGS__); \
+  } while (0)
+
+void request_view_repaint() { VIEW_SERVICE(repaint); }
+void repaint_view_now() { VIEW_SERVICE(repaint_now); }
+void set_view_cursor(int32_t cursor) { VIEW_SERVICE(set_cursor, cursor); }
+void start_view_timer(int32_t id, int32_t period) { VIEW_SERVICE(start_timer, id, period); }
+void stop_view_timer(int32_t id) { VIEW_SERVICE(stop_timer, id); }
+void capture_view_mouse(int32_t capture) { VIEW_SERVICE(capture_mouse, capture); }
+void show_view_context_menu(int32_t x, int32_t y) { VIEW_SERVICE(show_context_menu, x, y); }
+void show_view_basis_box(int32_t show, int32_t x, int32_t y) { VIEW_SERVICE(show_basis_box, show, x, y); }
+void post_view_command(int32_t id) { VIEW_SERVICE(post_command, id); }
+void focus_view() { VIEW_SERVICE(take_focus); }
