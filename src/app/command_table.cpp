@@ -17,7 +17,9 @@
 #include "host/simulation_run_state.h"
 #include "host/ui_language.h"
 #include "nc/config/controller_settings.h"
+#include "view/tool_path_display.h"
 #include "view/view_mouse.h"
+#include "view/view_window_services.h"
 
 namespace {
 
@@ -76,6 +78,18 @@ int set_mouse_mode(int32_t id, int64_t) {
   return kCommandHandled;
 }
 
+// 32777 (with rotary interpolation) and 32778 (chords); bit 0 of the
+// parameter says Shift was held.
+int switch_tool_path(int32_t id, int64_t parameter) {
+  int32_t variant = id == 32778 ? kToolPathChord : kToolPathInterpolated;
+  set_mouse_cursor(kCursorWait);
+  switch_tool_path_display(variant, static_cast<int32_t>(parameter & 1));
+  request_view_repaint();
+  set_busy_cursor();
+  refresh_menu_checks();
+  return kCommandHandled;
+}
+
 const CommandEntry kTable[] = {
     {32771, 32771, "select the NC program", select_nc_program_command, 1},
     {32772, 32772, "select the NC program and define the optimum work", select_nc_program_command, 1},
@@ -101,7 +115,7 @@ const CommandEntry kTable[] = {
     {32774, 32776, "cut (real, skip, with result)", nullptr, 1},
     {32902, 32902, "switch REAL ROTATION", toggle_setting, 0},
     {32908, 32908, "switch REAL RAPID", toggle_setting, 0},
-    {32777, 32778, "tool path display", nullptr, 0},
+    {32777, 32778, "tool path display", switch_tool_path, 0},
     {32852, 32852, "optional block skip settings", settings_dialog_command, 0},
     {32853, 32857, "stop mode", set_stop_mode, 0},
     {32894, 32894, "cutting interference check settings", settings_dialog_command, 0},
