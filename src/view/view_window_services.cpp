@@ -22,5 +22,17 @@ void stop_view_timer(int32_t id) { VIEW_SERVICE(stop_timer, id); }
 void capture_view_mouse(int32_t capture) { VIEW_SERVICE(capture_mouse, capture); }
 void show_view_context_menu(int32_t x, int32_t y) { VIEW_SERVICE(show_context_menu, x, y); }
 void show_view_basis_box(int32_t show, int32_t x, int32_t y) { VIEW_SERVICE(show_basis_box, show, x, y); }
-void post_view_command(int32_t id) { VIEW_SERVICE(post_command, id); }
+void post_view_command(int32_t id, int64_t parameter) { VIEW_SERVICE(post_command, id, parameter); }
 void focus_view() { VIEW_SERVICE(take_focus); }
+void open_view_key_file(int32_t key, int32_t ctrl) { VIEW_SERVICE(open_key_file, key, ctrl); }
+void start_view_program_copy() { VIEW_SERVICE(start_program_copy); }
+
+int32_t copy_view_to_clipboard() {
+  if (!g_view_window_services || !g_view_window_services->copy_view_to_clipboard) return 0;
+  return g_view_window_services->copy_view_to_clipboard();
+}
+
+int32_t save_view_as_tmp_png() {
+  if (!g_view_window_services || !g_view_window_services->save_view_as_tmp_png) return 0;
+  return g_view_window_services->save_view_as_tmp_png();
+}

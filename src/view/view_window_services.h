@@ -17,8 +17,15 @@ struct ViewWindowServices {
   void (*capture_mouse)(int32_t capture);          // 1 take, 0 release
   void (*show_context_menu)(int32_t x, int32_t y); // the menu of 257, 250, 254 at a client point
   void (*show_basis_box)(int32_t show, int32_t x, int32_t y);
-  void (*post_command)(int32_t id);                // to the main window
+  void (*post_command)(int32_t id, int64_t parameter);  // to the main window
   void (*take_focus)();
+  // The shell's part of some keys: the editors and help of F1 to F4 (the key
+  // code and Ctrl), another copy of the program (X), the clipboard copy (C)
+  // and "tmp.png" (P) with Ctrl. Null: nothing.
+  void (*open_key_file)(int32_t key, int32_t ctrl);
+  void (*start_program_copy)();
+  int32_t (*copy_view_to_clipboard)();  // 1 done; 0 the main window is not in front or no display
+  int32_t (*save_view_as_tmp_png)();    // 1 done; 0 as above
 };
 
 // Makes `services` the window side (nullptr: none). Used in place.
@@ -32,5 +39,10 @@ void stop_view_timer(int32_t id);
 void capture_view_mouse(int32_t capture);
 void show_view_context_menu(int32_t x, int32_t y);
 void show_view_basis_box(int32_t show, int32_t x, int32_t y);
-void post_view_command(int32_t id);
+void post_view_command(int32_t id, int64_t parameter);
 void focus_view();
+void open_view_key_file(int32_t key, int32_t ctrl);
+void start_view_program_copy();
+// 1 when the shell copied or saved the view, else 0 (also without a window).
+int32_t copy_view_to_clipboard();
+int32_t save_view_as_tmp_png();

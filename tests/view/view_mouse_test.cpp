@@ -37,6 +37,10 @@ const ViewWindowServices kFakeServices = {
     [](int32_t show, int32_t, int32_t) { (show ? g_fake->boxes_shown : g_fake->boxes_hidden)++; },
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 struct MouseFixture : ::testing::Test {
