@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building and testing need (as root, or through sudo).
 set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libwim-dev admesh
-          qt6-base-dev fonts-ipafont-gothic xvfb xauth imagemagick
+          qt6-base-dev libqt6opengl6-dev fonts-ipafont-gothic xvfb xauth imagemagick
           libegl-dev libgl1-mesa-dri libglu1-mesa-dev libpng-dev pngcheck python3-pil locales
           libxcb1-dev binutils)
 missing=()

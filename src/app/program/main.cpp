@@ -19,6 +19,8 @@
 #include "app/program_startup.h"
 #include "app/qt/main_window.h"
 #include "app/qt/message_boxes.h"
+#include "app/qt/view_widget.h"
+#include "app/view_start_files.h"
 #include "app/settings_write_back.h"
 #include "app/shell_view.h"
 #include "app/window_texts.h"
@@ -89,12 +91,14 @@ int main(int argc, char** argv) {
   if (!display_server_present()) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int qt_argc = 1;
   char* qt_argv[] = {argv[0], nullptr};
+  set_view_surface_format();
   QApplication application(qt_argc, qt_argv);
   // The creation step: message texts, check marks, layout.
   load_english_menu(&g_main_menu);
   init_plugins_and_add_menu_items(&g_main_menu, g_ui_language.load());
   refresh_menu_checks();
   g_main_window_layout.pump_during_model_operations = 1;
+  show_command_line_files();
   int loop_code = 0;
   {
     MainWindow window;

@@ -3,6 +3,7 @@
 
 #include "app/qt/cursor_images.h"
 #include "app/qt/message_boxes.h"
+#include "app/qt/view_widget.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -129,12 +130,7 @@ MainWindow::MainWindow() {
   QPalette panel_palette = panels_->palette();
   panel_palette.setColor(QPalette::Window, QColor(212, 208, 200));
   panels_->setPalette(panel_palette);
-  view_ = new QWidget(central);  // the 3D view's area
-  view_->setObjectName("Picture");
-  view_->setAutoFillBackground(true);
-  QPalette view_palette = view_->palette();
-  view_palette.setColor(QPalette::Window, QColor(0, 0, 0));
-  view_->setPalette(view_palette);
+  view_ = create_view_widget(central);  // the 3D view
   // The NC cell band of the panel runs above the view.
   auto* view_column = new QVBoxLayout();
   view_column->setContentsMargins(0, 0, 0, 0);

@@ -78,5 +78,53 @@ screenshot() {  # name, with message file (0 or 1)
 screenshot main_window 0
 screenshot main_window_english 1
 
+# The view under Xvfb with a work and an NC program from the command line:
+# the block with its slot, and the path (a rapid, the feed along the slot
+# and a circle at its end) in the path colour.
+fresh_case with-settings
+python3 "$fixtures/slot_work.py" "$work/case/slot.stl"
+cp "$fixtures/slot_path.nc" "$work/case/"
+shot="$artefacts/view_work_and_path.png"
+rm -f "$shot"
+(cd "$work/case" && timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$1" slot.stl slot_path.nc & pid=$!
+    sleep 5
+    import -window root "$2"
+    kill -TERM $pid
+    wait $pid' _ "$zelmor" "$shot" >"$work/out" 2>"$work/err")
+code=$?
+[ "$code" -eq 0 ] || fail "work and path: exit code $code; stderr: $(cat "$work/err")"
+if [ -s "$shot" ]; then
+  # The work colour (127, 127, 255) lit, and the red path (255, 0, 0), inside the view area.
+  python3 - "$shot" <<'PY' || fail "work and path: the view does not show the work and the path"
+import subprocess, sys
+ppm = subprocess.run(["convert", sys.argv[1], "-crop", "760x590+200+20", "ppm:-"], capture_output=True).stdout
+header_end = 0
+fields = []
+while len(fields) < 4:
+    start = header_end
+    while ppm[start:start + 1].isspace():
+        start += 1
+    end = start
+    while not ppm[end:end + 1].isspace():
+        end += 1
+    fields.append(ppm[start:end])
+    header_end = end
+width, height = int(fields[1]), int(fields[2])
+pixels = ppm[header_end + 1:]
+bluish = red = 0
+for i in range(0, width * height * 3, 3):
+    r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
+    if b > 60 and b > r + 20 and b > g + 20:
+        bluish += 1
+    if r > 200 and g < 60 and b < 60:
+        red += 1
+print("work pixels", bluish, "path pixels", red)
+sys.exit(0 if bluish > 2000 and red > 50 else 1)
+PY
+else
+  fail "work and path: no screenshot"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
 echo "program tests passed; screenshots in $artefacts"
