@@ -64,6 +64,8 @@ int show_command_line_files() {
 }
 
 void attach_work_to_view_context() {
+  // The context's marks made the picked point's state 1 (shown): its list is new.
+  if (g_scene_dirty_flags.lists[kPickedPointDisplayList].load() > 0) g_scene_dirty_flags.lists[kPickedPointDisplayList] = 2;
   WorkModel& work = g_work_models[0];
   if (work.nx <= 0 || g_scene_list_base == 0) return;
   if (assign_work_display_list_ids(work, 0, &g_work_display_list_ids) < 0) return;

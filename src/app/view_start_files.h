@@ -11,5 +11,6 @@
 int show_command_line_files();
 
 // For a view context made anew: gives the work's blocks their list numbers
-// in that context and requests the whole work display.
+// in that context, requests the whole work display and the picked point's
+// list when it is shown.
 void attach_work_to_view_context();

@@ -355,6 +355,7 @@ int view_mouse_mode_command(int32_t id, int32_t ctrl) {
   else if (id == 261) mode = kMousePen;
   if (mode == 0) return 0;
   in.mouse_mode = mode;
+  in.pen_latch = 0;  // choosing a mode ends the pen mode's key block
   set_view_cursor(view_mode_cursor());
   in.popup_menu_open = 0;
   if (id <= 256) {

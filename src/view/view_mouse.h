@@ -43,8 +43,9 @@ void view_wheel(int32_t delta, uint32_t tick);
 void view_timer(int32_t id, uint32_t tick);
 
 // The mouse-mode commands 248 to 257 and 261: the mode with its cursor, the
-// menu-open flag cleared, and (not for 257 and 261) the measured points
-// forgotten unless `ctrl` is held. Returns 1, or 0 for another id.
+// menu-open flag and the mode-14 key block cleared, and (not for 257 and
+// 261) the measured points forgotten unless `ctrl` is held. Returns 1, or 0
+// for another id.
 int view_mouse_mode_command(int32_t id, int32_t ctrl);
 
 // The view's new client size; a height of 0 (minimised) keeps the last size

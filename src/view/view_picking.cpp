@@ -232,9 +232,11 @@ int pick_nearest_path_point(const int32_t* cursor, int32_t shift) {
 }
 
 void build_picked_point_list() {
-  if (g_scene_dirty_flags.lists[kPickedPointDisplayList].load() != 2) return;
+  uint8_t state = g_scene_dirty_flags.lists[kPickedPointDisplayList].load();
+  uint32_t number = scene_list_number(kListPickedPoint);
+  if (state != 2) return;
   double d = g_view_state.scale_divisor;
-  begin_scene_list(scene_list_number(kListPickedPoint));
+  begin_scene_list(number);
   glPointSize(5.0f);
   glColor3f(1.0f, 0.0f, 0.0f);
   glBegin(GL_POINTS);

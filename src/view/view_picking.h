@@ -82,7 +82,7 @@ int pick_nearest_path_point(const int32_t* cursor, int32_t shift);
 int vice_model_exists();
 
 // List 28: a red point of 5 pixels at the picked point; its state becomes 1.
-// Rebuilds only at state 2.
+// Rebuilds only at state 2 (a context made anew asks for it).
 void build_picked_point_list();
 
 // Installs build_picked_point_list as the scene's builder of list 28.

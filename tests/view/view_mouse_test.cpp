@@ -205,8 +205,12 @@ TEST_F(MouseFixture, ModeCommandsForgetTheMeasuredPointsUnlessCtrlIsHeld) {
   view_mouse_mode_command(254, 0);
   EXPECT_EQ(g_view_input_state.mouse_mode, kMouseShowBlock);
   EXPECT_EQ(g_measure_results.count, 0);
+  view_mouse_mode_command(261, 0);
+  view_left_press(at(50, 50, 1000));
+  EXPECT_EQ(g_view_input_state.pen_latch, 1) << "a click in mode 14 blocks the keys";
   view_mouse_mode_command(257, 0);
   EXPECT_EQ(g_view_input_state.mouse_mode, kMouseRotate);
+  EXPECT_EQ(g_view_input_state.pen_latch, 0) << "until another mode is chosen";
   EXPECT_EQ(view_mouse_mode_command(258, 0), 0);
 }
 
