@@ -54,6 +54,19 @@ code=$?
 [ "$code" -eq 0 ] || fail "offscreen start: exit code $code; stderr: $(cat "$work/err")"
 [ -f "$work/bin/zelmor.ini" ] || fail "offscreen start: the settings were not written beside the program"
 
+# The screenshot of the X screen into $1, once the window shows (on a busy
+# machine the start may take a while), and once more after the view drew.
+cat >"$work/take_shot" <<'SH'
+#!/usr/bin/env bash
+for i in $(seq 1 40); do
+  sleep 0.5
+  import -window root "$1" 2>/dev/null && [ "$(identify -format %k "$1")" -gt 16 ] && break
+done
+sleep 2
+import -window root "$1"
+SH
+chmod +x "$work/take_shot"
+
 # Under Xvfb, once in Japanese and once with the message file.
 screenshot() {  # name, with message file (0 or 1)
   fresh_case with-settings
@@ -62,10 +75,9 @@ screenshot() {  # name, with message file (0 or 1)
   rm -f "$shot"
   (cd "$work/case" && timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
       "$1" & pid=$!
-      sleep 3
-      import -window root "$2"
+      "$3" "$2"
       kill -TERM $pid
-      wait $pid' _ "$zelmor" "$shot" >"$work/out" 2>"$work/err")
+      wait $pid' _ "$zelmor" "$shot" "$work/take_shot" >"$work/out" 2>"$work/err")
   local code=$?
   [ "$code" -eq 0 ] || fail "$1: exit code $code; stderr: $(cat "$work/err")"
   [ -s "$shot" ] || { fail "$1: no screenshot"; return; }
@@ -88,10 +100,9 @@ shot="$artefacts/view_work_and_path.png"
 rm -f "$shot"
 (cd "$work/case" && timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$1" slot.stl slot_path.nc & pid=$!
-    sleep 5
-    import -window root "$2"
+    "$3" "$2"
     kill -TERM $pid
-    wait $pid' _ "$zelmor" "$shot" >"$work/out" 2>"$work/err")
+    wait $pid' _ "$zelmor" "$shot" "$work/take_shot" >"$work/out" 2>"$work/err")
 code=$?
 [ "$code" -eq 0 ] || fail "work and path: exit code $code; stderr: $(cat "$work/err")"
 if [ -s "$shot" ]; then
