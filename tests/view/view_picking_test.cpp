@@ -19,6 +19,7 @@
 #include "view/axis_orientation.h"
 #include "view/render_scene.h"
 #include "view/view_input_state.h"
+#include "view/view_navigation.h"
 #include "view/view_picking.h"
 #include "view/view_state.h"
 #include "view/view_transform.h"
@@ -313,6 +314,31 @@ TEST(WorkPick, ShiftPicksOnlyViceVerticesWhereBothLie) {
   EXPECT_EQ(g_picked_point.point[0], 4.2) << "with Shift the vice vertex";
   EXPECT_EQ(g_picked_point.block_id, 0);
   vice = PartMesh{};
+}
+
+TEST(PickOrPan, TheSurfaceBecomesTheCentreAndTheBackgroundComesToTheMiddle) {
+  PickGuard guard;
+  BoxWork box;
+  const double corner[3] = {8, 5, 4};
+  int32_t cursor[2];
+  pixel_of(corner, cursor);
+  double centre[3] = {0, 0, 0};
+  EXPECT_EQ(pick_or_pan_at(cursor, 1, centre), 1);
+  EXPECT_DOUBLE_EQ(centre[0], 0.8);
+  EXPECT_DOUBLE_EQ(centre[1], 0.5);
+  EXPECT_DOUBLE_EQ(centre[2], 0.4);
+  // Empty background at (300, 40): without panning nothing; with it the spot
+  // under the cursor comes to the middle of the view.
+  const int32_t empty[2] = {300, 40};
+  double* c = g_view_state.rotation_centre;
+  EXPECT_EQ(pick_or_pan_at(empty, 0, c), 0);
+  EXPECT_EQ(pick_or_pan_at(empty, 1, c), 2);
+  double depth, screen[2];
+  const double spot[3] = {c[0] * 10, c[1] * 10, c[2] * 10};
+  g_view_state.rotation_centre[0] = 0.5, g_view_state.rotation_centre[1] = 0.3, g_view_state.rotation_centre[2] = 0.2;
+  project_point_to_screen(spot, &depth, screen);
+  EXPECT_NEAR(screen[0], 300, 1e-9);
+  EXPECT_NEAR(screen[1], 40, 1e-9);
 }
 
 }  // namespace
