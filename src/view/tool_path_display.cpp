@@ -212,8 +212,11 @@ bool open_source() {
   return open_nc_main_source() == 1;
 }
 
+// The replay drives the run's interpreter, so during a run the request
+// waits for the run's end and the old list stays.
 void build_list(int32_t variant) {
   int32_t list = variant == kToolPathChord ? kListToolPathChord : kListToolPath;
+  if (g_simulation_run_state.run_mode.load() != kRunModeIdle) return;
   take_scene_display_list_mark(list);
   begin_scene_list(scene_list_number(list));
   glDisable(GL_LIGHTING);

@@ -47,5 +47,6 @@ int switch_tool_path_display(int32_t variant, int32_t shift);
 // file time.
 void forget_tool_paths();
 
-// Installs the builders of lists 31 and 32 in the scene.
+// Installs the builders of lists 31 and 32 in the scene. While a run is
+// active they build nothing and keep the request.
 void install_tool_path_list_builders();

@@ -12,6 +12,8 @@
 #include "host/scene_dirty_flags.h"
 #include "machine/machine_definition.h"
 #include "nc/program_fixture.h"
+#include "gl_fixture.h"
+#include "view/render_scene.h"
 #include "view/tool_path_display.h"
 #include "view/view_state.h"
 #include "work_model/automatic_pitch.h"
@@ -108,6 +110,21 @@ TEST_F(ToolPathTest, RapidsAreLeftOutAfterAShiftSwitch) {
   EXPECT_EQ(g_display_switches.tool_path_without_rotary, 0);
   forget_tool_paths();
   EXPECT_EQ(g_scene_dirty_flags.lists[32].load(), 0);
+}
+
+TEST_F(ToolPathTest, NoReplayDuringARun) {
+  REQUIRE_GL_CONTEXT();
+  install_tool_path_list_builders();
+  g_file_names.nc_program = write("path.nc", "G01 X100. F100.\nM30\n");
+  mark_scene_display_list(31);
+  g_simulation_run_state.run_mode = kRunModeRealCut;
+  g_scene_list_builders[31]();
+  EXPECT_EQ(g_scene_dirty_flags.lists[31].load(), 1) << "the request waits for the run's end";
+  g_simulation_run_state.run_mode = kRunModeIdle;
+  g_scene_list_builders[31]();
+  EXPECT_EQ(g_scene_dirty_flags.lists[31].load(), 0);
+  EXPECT_NE(g_tool_path_display_state.nc_file_time, 0);
+  g_scene_list_builders[31] = g_scene_list_builders[32] = nullptr;
 }
 
 std::string read_text_file(const std::string& path) {
