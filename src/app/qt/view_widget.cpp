@@ -248,6 +248,26 @@ class GlViewWidget : public QOpenGLWidget {
   bool focusNextPrevChild(bool) override { return false; }  // Tab is a view key
 };
 
+// The EGL context of the offscreen view: made at the first frame and kept
+// for the life of the process, as the view keeps its rendering context (a
+// larger view makes it anew).
+OffscreenGlContext* g_egl_context = nullptr;
+int g_egl_width = 0, g_egl_height = 0;
+
+bool egl_context_for(int w, int h) {
+  if (g_egl_context != nullptr && w <= g_egl_width && h <= g_egl_height)
+    return make_offscreen_gl_context_current(g_egl_context) == 1;
+  destroy_offscreen_gl_context(g_egl_context);
+  g_egl_width = w > 1920 ? w : 1920;
+  g_egl_height = h > 1200 ? h : 1200;
+  const char* reason = "";
+  g_egl_context = create_offscreen_gl_context(g_egl_width, g_egl_height, &reason);
+  if (g_egl_context == nullptr) return false;
+  reserve_scene_display_lists();
+  attach_work_to_view_context();
+  return true;
+}
+
 // The picture of the EGL context shown by a plain widget.
 class EglViewWidget : public QWidget {
  public:
@@ -255,25 +275,12 @@ class EglViewWidget : public QWidget {
     install_view(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
-  ~EglViewWidget() override {
-    forget_view(this);
-    destroy_offscreen_gl_context(context_);
-  }
+  ~EglViewWidget() override { forget_view(this); }
 
   // Draws one frame at the widget's size into `picture_`.
   void render() {
     int w = width() > 0 ? width() : 1, h = height() > 0 ? height() : 1;
-    if (context_ == nullptr || w > context_width_ || h > context_height_) {
-      destroy_offscreen_gl_context(context_);
-      context_width_ = w > 1280 ? w : 1280;
-      context_height_ = h > 1024 ? h : 1024;
-      const char* reason = "";
-      context_ = create_offscreen_gl_context(context_width_, context_height_, &reason);
-      if (context_ == nullptr) return;
-      reserve_scene_display_lists();
-      attach_work_to_view_context();
-    }
-    make_offscreen_gl_context_current(context_);
+    if (!egl_context_for(w, h)) return;
     view_resize(w, h);
     draw_frame();
     std::vector<uint8_t> pixels;
@@ -300,10 +307,6 @@ class EglViewWidget : public QWidget {
   void wheelEvent(QWheelEvent* e) override { view_wheel(e->angleDelta().y(), tick_now()); }
   void keyPressEvent(QKeyEvent* e) override { handle_key(e); }
   bool focusNextPrevChild(bool) override { return false; }
-
- private:
-  OffscreenGlContext* context_ = nullptr;
-  int context_width_ = 0, context_height_ = 0;
 };
 
 }  // namespace

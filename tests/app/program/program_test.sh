@@ -67,13 +67,19 @@ import -window root "$1"
 SH
 chmod +x "$work/take_shot"
 
+# Mesa's driver behind Xvfb's GLX is unloaded when Qt closes the display at
+# exit and leaves a few bytes that the leak checker of the sanitizer build
+# cannot name (the module is gone); the windowed runs do not check leaks
+# (the Qt tests and the offscreen start above still do).
+xvfb_lsan="${LSAN_OPTIONS:+$LSAN_OPTIONS:}detect_leaks=0"
+
 # Under Xvfb, once in Japanese and once with the message file.
 screenshot() {  # name, with message file (0 or 1)
   fresh_case with-settings
   [ "$2" -eq 1 ] && cp "$fixtures/zelmorvega.mes" "$work/case/"
   local shot="$artefacts/$1.png"
   rm -f "$shot"
-  (cd "$work/case" && timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  (cd "$work/case" && LSAN_OPTIONS="$xvfb_lsan" timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
       "$1" & pid=$!
       "$3" "$2"
       kill -TERM $pid
@@ -98,7 +104,7 @@ python3 "$fixtures/slot_work.py" "$work/case/slot.stl"
 cp "$fixtures/slot_path.nc" "$work/case/"
 shot="$artefacts/view_work_and_path.png"
 rm -f "$shot"
-(cd "$work/case" && timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+(cd "$work/case" && LSAN_OPTIONS="$xvfb_lsan" timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$1" slot.stl slot_path.nc & pid=$!
     "$3" "$2"
     kill -TERM $pid
