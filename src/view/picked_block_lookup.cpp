@@ -35,12 +35,12 @@ void blink(int32_t id) {
   int32_t step = g_block_blink_milliseconds;
   show_cell(kNcCellPickedBlock);
   if (step > 0) std::this_thread::sleep_for(std::chrono::milliseconds(id < 0 ? 2 * step : step));
-  show_cell(kNcCellBlinkOff);
+  show_cell(kNcCellBlank);
   pause_or_beep(step);
   show_cell(kNcCellPickedBlock);
   if (id > 0) {
     if (step > 0) std::this_thread::sleep_for(std::chrono::milliseconds(step));
-    show_cell(kNcCellBlinkOff);
+    show_cell(kNcCellBlank);
     pause_or_beep(step);
     show_cell(kNcCellPickedBlock);
   }
@@ -77,11 +77,11 @@ int32_t show_block_of_picked_point() {
   if (g_nc_selection_state.load() <= 0) return 0;
   int32_t id = g_picked_point.block_id;
   if (!g_block_lookup_enabled || id == 0) {
-    show_cell(kNcCellNoBlock);
+    show_cell(kNcCellNotCut);
     return 0;
   }
   if (id == kSpecialBlockId) {
-    show_cell(kNcCellSpecialBlock);
+    show_cell(kNcCellDash);
     return 0;
   }
   int32_t line = std::abs(id);
@@ -89,6 +89,7 @@ int32_t show_block_of_picked_point() {
   int64_t offset = 0;
   if (!read_nc_block_line(g_file_names.nc_program, line, &text, &offset)) return 0;
   publish_nc_cell_line(line, text.c_str(), static_cast<int32_t>(text.size()));
+  g_nc_cell_display.picked_block = id;
   if (g_define_settings.sound) play_sound_effect("pi.wav");
   if (g_editor_link.follows_jumps) jump_editor_to_line(g_editor_link.editor_kind, line, static_cast<int32_t>(offset));
   blink(id);

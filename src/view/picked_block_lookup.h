@@ -15,12 +15,6 @@ extern int32_t g_block_lookup_enabled;
 // Milliseconds of each blink step of the NC cell (100; tests set 0).
 extern int32_t g_block_blink_milliseconds;
 
-// States of the NC cell that the lookup sets.
-inline constexpr int32_t kNcCellNoBlock = 3;
-inline constexpr int32_t kNcCellSpecialBlock = 4;
-inline constexpr int32_t kNcCellBlinkOff = 5;
-inline constexpr int32_t kNcCellPickedBlock = 6;
-
 inline constexpr int kNcLineLimit = 1024;
 
 // Reads lines 1 to `line` of the file `path` (each cut to 1024 characters)
@@ -29,9 +23,9 @@ inline constexpr int kNcLineLimit = 1024;
 // opened or ends before that line (outputs then unchanged).
 int read_nc_block_line(const std::string& path, int32_t line, std::string* text, int64_t* offset);
 
-// After a pick in mouse mode 5 with an NC program selected: the cell state
-// for no block (lookup off or block id 0) or for the special id, else the
-// block's line as the cell's text, "pi.wav" when "SOUND" is on, the editor
+// After a pick in mouse mode 5 with an NC program selected: the NC cell's
+// state kNcCellNotCut (lookup off or block id 0) or kNcCellDash (the special
+// id), else the block's line as the cell's text with the picked block id, "pi.wav" when "SOUND" is on, the editor
 // moved to the line when the editor link is on, and the cell's blink.
 // Returns the line number shown, or 0.
 int32_t show_block_of_picked_point();

@@ -56,17 +56,19 @@ TEST(BlockLine, APickedFaceShowsItsBlockInTheNcCell) {
   EXPECT_EQ(text, "G01 Y10.");
   EXPECT_EQ(g_nc_cell_display.line_number.load(), 3);
   EXPECT_EQ(g_nc_cell_display.state.load(), kNcCellPickedBlock);
+  EXPECT_EQ(g_nc_cell_display.picked_block.load(), -3);
   g_picked_point.block_id = 0;
   EXPECT_EQ(show_block_of_picked_point(), 0);
-  EXPECT_EQ(g_nc_cell_display.state.load(), kNcCellNoBlock) << "a face of the made work";
+  EXPECT_EQ(g_nc_cell_display.state.load(), kNcCellNotCut) << "a face of the made work";
   g_picked_point.block_id = kSpecialBlockId;
   show_block_of_picked_point();
-  EXPECT_EQ(g_nc_cell_display.state.load(), kNcCellSpecialBlock);
+  EXPECT_EQ(g_nc_cell_display.state.load(), kNcCellDash);
   g_picked_point = kept;
   g_nc_selection_state = 0;
   g_block_lookup_enabled = 0;
   g_block_blink_milliseconds = 100;
   g_nc_cell_display.state = kNcCellIdle;
+  g_nc_cell_display.picked_block = 0;
   g_file_names.nc_program.clear();
 }
 
