@@ -10,7 +10,7 @@
 #include "app/command_table.h"
 #include "app/cursors.h"
 #include "app/dialog_services.h"
-#include "app/view_window_services.h"
+#include "app/view_area_services.h"
 #include "app/window_texts.h"
 #include "host/display_settings.h"
 #include "host/messages.h"

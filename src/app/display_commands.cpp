@@ -16,7 +16,7 @@
 #include "app/new_work_steps.h"
 #include "app/nccom_plugin_link.h"
 #include "app/shell_view.h"
-#include "app/view_window_services.h"
+#include "app/view_area_services.h"
 #include "app/window_texts.h"
 #include "app/work_command_records.h"
 #include "app/app_settings.h"

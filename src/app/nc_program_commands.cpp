@@ -15,7 +15,7 @@
 #include "app/new_work_steps.h"
 #include "app/settings_file.h"
 #include "app/shell_view.h"
-#include "app/view_window_services.h"
+#include "app/view_area_services.h"
 #include "app/window_texts.h"
 #include "app/app_settings.h"
 #include "app/batch_log.h"

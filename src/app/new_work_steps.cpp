@@ -9,7 +9,7 @@
 #include "app/menu_states.h"
 #include "app/profile_file.h"
 #include "app/settings_file.h"
-#include "app/view_window_services.h"
+#include "app/view_area_services.h"
 #include "app/window_texts.h"
 #include "host/display_settings.h"
 #include "host/machine_reader_services.h"

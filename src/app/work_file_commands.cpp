@@ -12,7 +12,7 @@
 #include "app/menu_states.h"
 #include "app/new_work_steps.h"
 #include "app/settings_file.h"
-#include "app/view_window_services.h"
+#include "app/view_area_services.h"
 #include "app/window_texts.h"
 #include "app/work_command_records.h"
 #include "app/command_helpers.h"

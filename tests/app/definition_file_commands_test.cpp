@@ -12,7 +12,7 @@
 #include "app/definition_file_commands.h"
 #include "app/menu_model.h"
 #include "app/nccom_plugin_link.h"
-#include "app/view_window_services.h"
+#include "app/view_area_services.h"
 #include "app/work_command_records.h"
 #include "host/display_settings.h"
 #include "host/document_opener.h"
@@ -76,10 +76,10 @@ int32_t fake_capture(std::vector<uint8_t>* pixels, int32_t* stride, int32_t* wid
   pixels->assign(static_cast<size_t>(*stride) * 2, 0x80);
   return 1;
 }
-const ViewWindowServices kFakeView = {nullptr, nullptr, fake_capture};
+const ViewAreaServices kFakeView = {nullptr, nullptr, fake_capture};
 
 TEST_F(DefinitionFileCommands, SaveImageTwiceWritesTheSameFile) {
-  install_view_window_services(&kFakeView);
+  install_view_area_services(&kFakeView);
   g_capture_width = 3;
   g_work_command_names.image_base_name = "shot";
   ASSERT_EQ(dispatch_command(32889, 0), kCommandHandled);  // without the request: nothing

@@ -11,7 +11,7 @@
 #include "app/display_commands.h"
 #include "app/menu_model.h"
 #include "app/new_work_steps.h"
-#include "app/view_window_services.h"
+#include "app/view_area_services.h"
 #include "app/work_command_records.h"
 #include "host/document_opener.h"
 #include "host/messages.h"
@@ -52,7 +52,7 @@ inline void reset_work_command_state() {
   reset_check_run_figures(0);
   clear_nc_run_status();
   install_dialog_services(nullptr);
-  install_view_window_services(nullptr);
+  install_view_area_services(nullptr);
   install_definition_file_readers(nullptr);
   install_message_services(nullptr);
   install_question_asker(nullptr);
