@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_works.h"
 #include "surface_checksums.h"
 #include "work_files/surface_triangles.h"
 #include "work_files/work_file_records.h"
@@ -25,33 +26,6 @@
 #include "work_model/work_model.h"
 
 namespace {
-
-struct CutBox {
-  double lo[3], hi[3];
-};
-
-void cut_box_from_work(WorkModel* model, const CutBox& box) {
-  auto list = std::make_unique<BoundaryBuffer>();
-  auto removed = std::make_unique<RemovedPieces>();
-  const int32_t lines[3] = {model->nx, model->ny, model->nz};
-  const double* grid[3] = {&model->grid_x[0], &model->grid_y[0], &model->grid_z[0]};
-  // Family, its axis and the axes of its indices a and b.
-  const int axes[3][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}};
-  for (int family = 0; family < 3; family++) {
-    int axis = axes[family][0], axis_a = axes[family][1], axis_b = axes[family][2];
-    for (int32_t b = 0; b < lines[axis_b]; b++)
-      for (int32_t a = 0; a < lines[axis_a]; a++) {
-        double pa = grid[axis_a][a], pb = grid[axis_b][b];
-        if (pa < box.lo[axis_a] || pa > box.hi[axis_a] || pb < box.lo[axis_b] || pb > box.hi[axis_b]) continue;
-        load_dexel_into_buffer(*current_family(*model, family), dexel_index(*model, family, a, b), list.get());
-        DexelCut cut{box.lo[axis], box.hi[axis], model->pitch, grid[axis][0], model->pitch_squared,
-                     {{0x31, 0x31}, {1, 1}}};
-        removed->count = 0;
-        cut_interval_from_dexel_with_volume(list.get(), cut, removed.get());
-        store_dexel_in_family(model, family, a, b, *list);
-      }
-  }
-}
 
 // The benchmark work: a box 100 x 100 x `height` at `pitch` with a pocket
 // 60 x 60 and 24.9 deep and two cross slots 10 wide and 9.95 deep cut from its

@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench_works.h"
 #include "platform/offscreen_gl_context.h"
 #include "view/scene_lists.h"
+#include "view/work_block_pass.h"
 #include "view/work_display_lists.h"
 #include "view/work_scene.h"
 #include "work_files/surface_triangles.h"
@@ -24,34 +26,6 @@
 #include "work_model/work_model.h"
 
 namespace {
-
-struct CutBox {
-  double lo[3], hi[3];
-};
-
-// Cuts `box` out of every dexel through it; returns the range of grid lines
-// it touched per axis (first, last).
-void cut_box_from_work(WorkModel* model, const CutBox& box) {
-  auto list = std::make_unique<BoundaryBuffer>();
-  auto removed = std::make_unique<RemovedPieces>();
-  const int32_t lines[3] = {model->nx, model->ny, model->nz};
-  const double* grid[3] = {&model->grid_x[0], &model->grid_y[0], &model->grid_z[0]};
-  const int axes[3][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}};
-  for (int family = 0; family < 3; family++) {
-    int axis = axes[family][0], axis_a = axes[family][1], axis_b = axes[family][2];
-    for (int32_t b = 0; b < lines[axis_b]; b++)
-      for (int32_t a = 0; a < lines[axis_a]; a++) {
-        double pa = grid[axis_a][a], pb = grid[axis_b][b];
-        if (pa < box.lo[axis_a] || pa > box.hi[axis_a] || pb < box.lo[axis_b] || pb > box.hi[axis_b]) continue;
-        load_dexel_into_buffer(*current_family(*model, family), dexel_index(*model, family, a, b), list.get());
-        DexelCut cut{box.lo[axis], box.hi[axis], model->pitch, grid[axis][0], model->pitch_squared,
-                     {{0x31, 0x31}, {1, 1}}};
-        removed->count = 0;
-        cut_interval_from_dexel_with_volume(list.get(), cut, removed.get());
-        store_dexel_in_family(model, family, a, b, *list);
-      }
-  }
-}
 
 // Marks every block whose cells meet `box` (grid lines, clamped).
 void mark_blocks_of_box(WorkModel* model, const CutBox& box) {
@@ -107,8 +81,10 @@ void mark_all(WorkModel* model) {
   for (int32_t b = 0; b < model->display_blocks.block_total; b++) model->changed_blocks[static_cast<uint64_t>(b)] = 1;
 }
 
+// Argument: the threads of a pass (0 automatic).
 void BM_BuildAllWorkBlockLists(benchmark::State& state) {
   bench_context();
+  g_work_display_threads = static_cast<int32_t>(state.range(0));
   WorkModel* model = bench_work();
   WorkDisplayListIds ids;
   assign_work_display_list_ids(*model, 0, &ids);
@@ -119,10 +95,12 @@ void BM_BuildAllWorkBlockLists(benchmark::State& state) {
   }
   state.counters["blocks"] = model->display_blocks.block_total;
 }
-BENCHMARK(BM_BuildAllWorkBlockLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAllWorkBlockLists)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Argument: the export's threads (0 automatic).
 void BM_ExportSameWork(benchmark::State& state) {
   WorkModel* model = bench_work();
+  g_surface_export_threads = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
     SurfaceTriangleArrays arrays;
     SurfaceExportRequest request;
@@ -131,10 +109,11 @@ void BM_ExportSameWork(benchmark::State& state) {
     benchmark::DoNotOptimize(arrays.triangles.data());
   }
 }
-BENCHMARK(BM_ExportSameWork)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportSameWork)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildOnePlacement(benchmark::State& state) {
   bench_context();
+  g_work_display_threads = static_cast<int32_t>(state.range(0));
   WorkModel* model = bench_work();
   WorkDisplayListIds ids;
   assign_work_display_list_ids(*model, 0, &ids);
@@ -154,7 +133,7 @@ void BM_RebuildOnePlacement(benchmark::State& state) {
   }
   state.counters["blocks"] = static_cast<double>(blocks);
 }
-BENCHMARK(BM_RebuildOnePlacement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildOnePlacement)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

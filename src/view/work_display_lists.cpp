@@ -1,6 +1,7 @@
 // draw_work_block and its parts: the outer-plane rectangles of a block, the
-// cell walk through the edge classification and the face segments, and the
-// fans of each cell's loops, with the colour of pens and paint.
+// cell walk's fans of each cell's loops with the colour of pens and paint,
+// both recorded as primitives in display units, and the GL calls that put a
+// block's primitives into its list.
 #include "view/work_display_lists.h"
 
 #include <GL/gl.h>
@@ -10,6 +11,7 @@
 #include "host/display_settings.h"
 #include "view/scene_lists.h"
 #include "view/view_state.h"
+#include "view/work_block_pass.h"
 #include "work_files/cell_edge_classification.h"
 #include "work_files/face_segment_loops.h"
 #include "work_model/dexel_lists.h"
@@ -56,6 +58,39 @@ void emit_triangle(WorkBlockDrawing* d, const double* normal, const double* a, c
   if (d->mode == kWorkDrawOutline) glEnd();
 }
 
+void issue_rectangle(WorkBlockDrawing* d, const WorkPrimitive& r) {
+  const double(*p)[3] = r.points;
+  if (d->mode == kWorkDrawFilled) {
+    if (r.colour != d->colour) set_colour(d, r.colour);
+    if (!d->open) {
+      glBegin(GL_TRIANGLES);
+      d->open = 1;
+    }
+    emit_triangle(d, r.normal, p[0], p[1], p[3]);
+    emit_triangle(d, r.normal, p[2], p[3], p[1]);
+  } else {
+    set_colour(d, r.colour);
+    glBegin(GL_LINE_LOOP);
+    glNormal3dv(r.normal);
+    for (int k : {0, 1, 3, 2, 3, 1}) glVertex3dv(p[k]);
+    glEnd();
+  }
+}
+
+void issue_fan_triangle(WorkBlockDrawing* d, const WorkPrimitive& t) {
+  if (d->mode == kWorkDrawFilled) {
+    if (t.colour != d->colour || !d->open) {
+      if (d->open) glEnd();
+      set_colour(d, t.colour);
+      glBegin(GL_TRIANGLES);
+      d->open = 1;
+    }
+  } else {
+    set_colour(d, t.colour);
+  }
+  emit_triangle(d, t.normal, t.points[0], t.points[1], t.points[2]);
+}
+
 void to_display(double* p) {
   const ExportTransform& t = g_work_display_pass.transform;
   apply_work_display_transform(t.rotate, t.translate, p);
@@ -69,9 +104,12 @@ struct Side {
   const double* u;
   const double* v;
   double plane;
-  const std::vector<double>* ends;
-  const std::vector<uint8_t>* attributes;
   std::vector<uint8_t>* marks;
+  // The side's end value and attribute of each dexel of the range drawn
+  // (corner lines u0.. by v0.., `width` lines along u).
+  int32_t u0 = 0, v0 = 0, width = 0;
+  std::vector<double> ends;
+  std::vector<uint8_t> attributes;
 };
 
 Side side_of(const WorkModel& model, int side) {
@@ -87,17 +125,18 @@ Side side_of(const WorkModel& model, int side) {
   s.v = grid[s.axis_v];
   bool high = side % 2 == 1;
   s.plane = high ? grid[s.axis][lines[s.axis] - 1] : grid[s.axis][0];
-  DexelEndValues& e = g_work_display_pass.ends[s.axis];
-  s.ends = high ? &e.last : &e.first;
-  s.attributes = high ? &e.last_attributes : &e.first_attributes;
   s.marks = &g_work_display_pass.marks[side];
   return s;
 }
 
 size_t at(const Side& s, int32_t iu, int32_t iv) { return static_cast<size_t>(iu) + static_cast<size_t>(iv) * s.n_u; }
 
+size_t corner(const Side& s, int32_t iu, int32_t iv) {
+  return static_cast<size_t>(iu - s.u0) + static_cast<size_t>(iv - s.v0) * static_cast<size_t>(s.width);
+}
+
 bool corner_matches(const Side& s, int32_t iu, int32_t iv, uint8_t attribute) {
-  return (*s.ends)[at(s, iu, iv)] == s.plane && (*s.attributes)[at(s, iu, iv)] == attribute;
+  return s.ends[corner(s, iu, iv)] == s.plane && s.attributes[corner(s, iu, iv)] == attribute;
 }
 
 void plane_point(const Side& s, int32_t iu, int32_t iv, double* out) {
@@ -106,9 +145,11 @@ void plane_point(const Side& s, int32_t iu, int32_t iv, double* out) {
   out[s.axis_v] = s.v[iv];
 }
 
-void draw_rectangle(const WorkModel&, WorkBlockDrawing* d, const Side& s, int32_t ua, int32_t ub, int32_t va,
-                    int32_t vb, uint8_t attribute) {
-  double p[4][3];
+void record_rectangle(WorkBlockDrawing* d, const Side& s, int32_t ua, int32_t ub, int32_t va, int32_t vb,
+                      uint8_t attribute) {
+  WorkPrimitive r;
+  r.rectangle = 1;
+  double(*p)[3] = r.points;
   bool low = s.side % 2 == 0;
   if (low) {
     plane_point(s, ub, vb, p[0]);
@@ -121,33 +162,67 @@ void draw_rectangle(const WorkModel&, WorkBlockDrawing* d, const Side& s, int32_
     plane_point(s, ub, vb, p[2]);
     plane_point(s, ua, vb, p[3]);
   }
-  for (auto& q : p) to_display(q);
-  double normal[3] = {0, 0, 0};
+  for (auto& q : r.points) to_display(q);
+  double* normal = r.normal;
+  normal[0] = normal[1] = normal[2] = 0;
   normal[s.axis] = low ? -1 : 1;
   const ExportTransform& t = g_work_display_pass.transform;
   if (t.rotate) {
     const double n[3] = {normal[0], normal[1], normal[2]};
-    const double* r = t.matrix;
-    for (int i = 0; i < 3; i++) normal[i] = n[0] * r[3 * i] + n[1] * r[3 * i + 1] + n[2] * r[3 * i + 2];
+    const double* m = t.matrix;
+    for (int i = 0; i < 3; i++) normal[i] = n[0] * m[3 * i] + n[1] * m[3 * i + 1] + n[2] * m[3 * i + 2];
   }
-  start_list_once(d);
-  int32_t colour = colour_of_attribute(attribute);
-  if (d->mode == kWorkDrawFilled) {
-    if (colour != d->colour) set_colour(d, colour);
-    if (!d->open) {
-      glBegin(GL_TRIANGLES);
-      d->open = 1;
-    }
-    emit_triangle(d, normal, p[0], p[1], p[3]);
-    emit_triangle(d, normal, p[2], p[3], p[1]);
-  } else {
-    set_colour(d, colour);
-    glBegin(GL_LINE_LOOP);
-    glNormal3dv(normal);
-    for (int k : {0, 1, 3, 2, 3, 1}) glVertex3dv(p[k]);
-    glEnd();
+  r.colour = colour_of_attribute(attribute);
+  d->primitives.push_back(r);
+}
+
+// The side's end values of the dexels at corner lines u0..u1 by v0..v1, read
+// as collect_dexel_end_values reads them (an empty dexel ends at the far
+// grid line with attribute 0), and the marks of plane cells u0..u1-1 by
+// v0..v1-1 cleared. Returns 1, or -1 when memory fails.
+int load_plane_range(const WorkModel& model, Side* s, int32_t u0, int32_t u1, int32_t v0, int32_t v1) {
+  const DexelFamily& f = *current_family(model, s->axis);  // families 0 X, 1 Y, 2 Z lie along axes 0, 1, 2
+  const double* grid = s->axis == 0 ? &model.grid_x[0] : s->axis == 1 ? &model.grid_y[0] : &model.grid_z[0];
+  int32_t lines = s->axis == 0 ? model.nx : s->axis == 1 ? model.ny : model.nz;
+  bool high = s->side % 2 == 1;
+  s->u0 = u0;
+  s->v0 = v0;
+  s->width = u1 - u0 + 1;
+  double inline_values[kInlineBoundaryCapacity];
+  uint8_t inline_attributes[kInlineBoundaryCapacity];
+  std::vector<double> long_values;
+  std::vector<uint8_t> long_attributes;
+  try {
+    size_t n = static_cast<size_t>(s->width) * static_cast<size_t>(v1 - v0 + 1);
+    s->ends.assign(n, 0);
+    s->attributes.assign(n, 0);
+    for (int32_t v = v0; v <= v1; v++)
+      for (int32_t u = u0; u <= u1; u++) {
+        int64_t d = static_cast<int64_t>(at(*s, u, v));
+        size_t k = corner(*s, u, v);
+        int32_t count = dexel_boundary_count(f, d);
+        if (count <= 0) {
+          s->ends[k] = high ? grid[0] : grid[lines - 1];
+          continue;
+        }
+        double* values = inline_values;
+        uint8_t* attributes = inline_attributes;
+        if (count > kInlineBoundaryCapacity) {
+          long_values.resize(static_cast<size_t>(count));
+          long_attributes.resize(static_cast<size_t>(count));
+          values = long_values.data();
+          attributes = long_attributes.data();
+        }
+        count = load_dexel_values_attrs(f, d, values, attributes);
+        s->ends[k] = high ? values[count - 1] : values[0];
+        s->attributes[k] = high ? attributes[count - 1] : attributes[0];
+      }
+  } catch (const std::bad_alloc&) {
+    return -1;
   }
-  d->counter++;
+  for (int32_t v = v0; v < v1; v++)
+    for (int32_t u = u0; u < u1; u++) (*s->marks)[at(*s, u, v)] = 0;
+  return 1;
 }
 
 struct LoopFan {
@@ -164,32 +239,27 @@ int32_t fan_colour(uint8_t a0, uint8_t ak, uint8_t ak1) {
   return kColourWork;
 }
 
-bool fan_loop(void* context, FaceSegmentLoop& loop_in) {
+bool fan_loop(void* context, FaceSegmentLoop& loop) {
   WorkBlockDrawing* d = static_cast<LoopFan*>(context)->drawing;
-  FaceSegmentLoop loop = loop_in;
   for (int32_t k = 0; k < loop.count; k++) to_display(loop.points[k]);
-  start_list_once(d);
   for (int32_t k = 1; k + 1 < loop.count; k++) {
+    WorkPrimitive t;
+    t.rectangle = 0;
     const double* p0 = loop.points[0];
     const double* pk = loop.points[k];
     const double* pk1 = loop.points[k + 1];
-    int32_t colour = fan_colour(loop.attributes[0], loop.attributes[k], loop.attributes[k + 1]);
-    if (d->mode == kWorkDrawFilled) {
-      if (colour != d->colour || !d->open) {
-        if (d->open) glEnd();
-        set_colour(d, colour);
-        glBegin(GL_TRIANGLES);
-        d->open = 1;
-      }
-    } else {
-      set_colour(d, colour);
-    }
+    t.colour = fan_colour(loop.attributes[0], loop.attributes[k], loop.attributes[k + 1]);
     const double e1[3] = {pk[0] - p0[0], pk[1] - p0[1], pk[2] - p0[2]};
     const double e2[3] = {pk1[0] - p0[0], pk1[1] - p0[1], pk1[2] - p0[2]};
-    const double normal[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                              e1[0] * e2[1] - e1[1] * e2[0]};
-    emit_triangle(d, normal, p0, pk, pk1);
-    d->counter++;
+    t.normal[0] = e1[1] * e2[2] - e1[2] * e2[1];
+    t.normal[1] = e1[2] * e2[0] - e1[0] * e2[2];
+    t.normal[2] = e1[0] * e2[1] - e1[1] * e2[0];
+    for (int i = 0; i < 3; i++) {
+      t.points[0][i] = p0[i];
+      t.points[1][i] = pk[i];
+      t.points[2][i] = pk1[i];
+    }
+    d->primitives.push_back(t);
   }
   return true;
 }
@@ -225,21 +295,21 @@ int prepare_work_display(const WorkModel& model) {
   WorkDisplayPass& pass = g_work_display_pass;
   pass.transform = make_export_transform(model);
   try {
-    for (int side = 0; side < 6; side++)
-      pass.marks[side].assign(static_cast<size_t>(current_family(model, side / 2)->dexel_count), 0);
+    for (int side = 0; side < 6; side++) {
+      size_t n = static_cast<size_t>(current_family(model, side / 2)->dexel_count);
+      if (pass.marks[side].size() != n) {
+        pass.marks[side] = {};
+        pass.marks[side].assign(n, 0);
+      }
+    }
   } catch (const std::bad_alloc&) {
-    free_face_buffers();
+    g_work_display_pass = WorkDisplayPass{};
     return -1;
   }
-  for (int family = 0; family < 3; family++)
-    if (collect_dexel_end_values(model, family, &pass.ends[family]) != 1) {
-      free_face_buffers();
-      return -1;
-    }
   return 1;
 }
 
-void free_face_buffers() { g_work_display_pass = WorkDisplayPass{}; }
+void free_face_buffers() { g_work_display_pass.transform = ExportTransform{}; }
 
 void apply_work_display_transform(int rotate, int translate, double* point) {
   ExportTransform t = g_work_display_pass.transform;
@@ -261,14 +331,15 @@ void flag_border_cell_faces(const WorkModel& model, int32_t ix, int32_t iy, int3
   flags[5] = iz + 1 == model.nz - 1 && marks[5][z] == 1;
 }
 
-void draw_outer_face(const WorkModel& model, WorkBlockDrawing* d, int side, int32_t u0, int32_t u1, int32_t v0,
-                     int32_t v1) {
+int draw_outer_face(const WorkModel& model, WorkBlockDrawing* d, int side, int32_t u0, int32_t u1, int32_t v0,
+                    int32_t v1) {
   Side s = side_of(model, side);
+  if (load_plane_range(model, &s, u0, u1, v0, v1) != 1) return -1;
   for (int32_t v = v0; v < v1; v++)
     for (int32_t u = u0; u < u1; u++) {
       uint8_t& mark = (*s.marks)[at(s, u, v)];
       if (mark != 0) continue;
-      uint8_t attribute = (*s.attributes)[at(s, u, v)];
+      uint8_t attribute = s.attributes[corner(s, u, v)];
       if (!(corner_matches(s, u, v, attribute) && corner_matches(s, u + 1, v, attribute) &&
             corner_matches(s, u, v + 1, attribute) && corner_matches(s, u + 1, v + 1, attribute))) {
         mark = 2;
@@ -288,8 +359,9 @@ void draw_outer_face(const WorkModel& model, WorkBlockDrawing* d, int side, int3
       }
       for (int32_t iv = v; iv < vb; iv++)
         for (int32_t iu = u; iu < ub; iu++) (*s.marks)[at(s, iu, iv)] = 1;
-      draw_rectangle(model, d, s, u, ub, v, vb, attribute);
+      record_rectangle(d, s, u, ub, v, vb, attribute);
     }
+  return 1;
 }
 
 void build_outline_display_lists(WorkBlockDrawing* drawing, const CellFaceSegments& segments, const int* keep_out) {
@@ -297,42 +369,51 @@ void build_outline_display_lists(WorkBlockDrawing* drawing, const CellFaceSegmen
   chain_face_segment_loops(segments, keep_out, &fan_loop, &fan);
 }
 
+int record_work_block_cell(void* context, int32_t ix, int32_t iy, int32_t iz, const EdgeCrossings* edges) {
+  WorkBlockCells& c = *static_cast<WorkBlockCells*>(context);
+  const WorkModel& model = *c.model;
+  double cell_min[3] = {model.grid_x[ix], model.grid_y[iy], model.grid_z[iz]};
+  double cell_max[3] = {model.grid_x[ix + 1], model.grid_y[iy + 1], model.grid_z[iz + 1]};
+  int flags[6];
+  flag_border_cell_faces(model, ix, iy, iz, flags);
+  if (build_cell_segments(edges, cell_min, cell_max, flags, &c.segments) > 2)
+    build_outline_display_lists(c.drawing, c.segments, flags);
+  return 0;
+}
+
+void issue_work_primitives(WorkBlockDrawing* d, const std::vector<WorkPrimitive>& primitives) {
+  for (const WorkPrimitive& p : primitives) {
+    start_list_once(d);
+    if (p.rectangle) {
+      issue_rectangle(d, p);
+    } else {
+      if (!d->fans_started && d->open) {
+        glEnd();
+        d->open = 0;
+      }
+      d->fans_started = 1;
+      issue_fan_triangle(d, p);
+    }
+    d->counter++;
+  }
+}
+
+void close_work_block(WorkBlockDrawing* d) {
+  if (d->open) glEnd();
+  d->open = 0;
+  if (d->counter > 0) glEndList();
+}
+
 int draw_work_block(const WorkModel& model, int32_t mode, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0,
                     int32_t z1, uint32_t list) {
-  WorkBlockDrawing d;
-  d.mode = mode;
-  d.list = list;
-  if (z0 == 0) draw_outer_face(model, &d, 4, x0, x1, y0, y1);
-  if (z1 == model.nz - 1) draw_outer_face(model, &d, 5, x0, x1, y0, y1);
-  if (y0 == 0) draw_outer_face(model, &d, 2, z0, z1, x0, x1);
-  if (y1 == model.ny - 1) draw_outer_face(model, &d, 3, z0, z1, x0, x1);
-  if (x0 == 0) draw_outer_face(model, &d, 0, y0, y1, z0, z1);
-  if (x1 == model.nx - 1) draw_outer_face(model, &d, 1, y0, y1, z0, z1);
-  if (d.open) {
-    glEnd();
-    d.open = 0;
-  }
-  CellEdgeWalk walk;
-  if (begin_cell_edge_walk(&walk) != 1) return d.counter;
-  EdgeCrossings edges[kCellEdgeCount];
-  CellFaceSegments segments;
-  int flags[6];
-  bool any_row = false;
-  for (int32_t iz = z0; iz < z1; iz++)
-    for (int32_t iy = y0; iy < y1; iy++) {
-      if (!cell_row_has_boundaries(model, iy, iz)) continue;
-      any_row = true;
-      for (int32_t ix = x0; ix < x1; ix++) {
-        if (!classify_cell_edges(model, ix, iy, iz, &walk, edges)) continue;
-        double cell_min[3] = {model.grid_x[ix], model.grid_y[iy], model.grid_z[iz]};
-        double cell_max[3] = {model.grid_x[ix + 1], model.grid_y[iy + 1], model.grid_z[iz + 1]};
-        flag_border_cell_faces(model, ix, iy, iz, flags);
-        if (build_cell_segments(edges, cell_min, cell_max, flags, &segments) > 2)
-          build_outline_display_lists(&d, segments, flags);
-      }
-    }
-  if (d.open) glEnd();
-  if (d.counter > 0) glEndList();
-  if (!any_row && d.counter == 0) return -1;
-  return d.counter;
+  WorkBlockTask task;
+  task.first[0] = x0;
+  task.first[1] = y0;
+  task.first[2] = z0;
+  task.end[0] = x1;
+  task.end[1] = y1;
+  task.end[2] = z1;
+  task.list = list;
+  draw_work_blocks(model, mode, &task, 1);
+  return task.state;
 }

@@ -5,11 +5,13 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "host/display_settings.h"
 #include "host/scene_dirty_flags.h"
 #include "view/scene_lists.h"
 #include "view/view_state.h"
+#include "view/work_block_pass.h"
 #include "view/work_display_requests.h"
 #include "work_model/dexel_lists.h"
 #include "work_model/work_model.h"
@@ -77,25 +79,34 @@ int rebuild_dirty_work_block_lists(WorkModel* model, WorkDisplayListIds* ids, in
   int32_t* row = ids->levels > model->current_level
                      ? &ids->ids[static_cast<size_t>(model->current_level) * kBlockStatesPerLevel]
                      : nullptr;
+  std::vector<WorkBlockTask> tasks;
+  std::vector<int32_t> task_blocks;
   for (int32_t bz = 0; bz < grid.blocks[2]; bz++)
     for (int32_t by = 0; by < grid.blocks[1]; by++)
       for (int32_t bx = 0; bx < grid.blocks[0]; bx++) {
         int32_t block = bx + grid.blocks[0] * (by + grid.blocks[1] * bz);
         if (!model->changed_blocks[static_cast<uint64_t>(block)]) continue;
-        if (states[block] >= 0 && row) {
-          if (effective_level_count(*model) > 1) row[block] = free_slot_number(*model, *ids, block);
-          uint32_t number = static_cast<uint32_t>(row[block]);
-          if (states[block] > 0 && glIsList(number)) glDeleteLists(number, 1);
-          int32_t x0, y0, z0;
-          int32_t x1 = block_range(grid, 0, bx, &x0);
-          int32_t y1 = block_range(grid, 1, by, &y0);
-          int32_t z1 = block_range(grid, 2, bz, &z0);
-          states[block] = draw_work_block(*model, mode, x0, x1, y0, y1, z0, z1, number);
+        if (states[block] < 0 || !row) {
+          model->changed_blocks[static_cast<uint64_t>(block)] = 0;
+          continue;
         }
-        model->changed_blocks[static_cast<uint64_t>(block)] = 0;
+        if (effective_level_count(*model) > 1) row[block] = free_slot_number(*model, *ids, block);
+        WorkBlockTask task;
+        task.list = static_cast<uint32_t>(row[block]);
+        if (states[block] > 0 && glIsList(task.list)) glDeleteLists(task.list, 1);
+        task.end[0] = block_range(grid, 0, bx, &task.first[0]);
+        task.end[1] = block_range(grid, 1, by, &task.first[1]);
+        task.end[2] = block_range(grid, 2, bz, &task.first[2]);
+        tasks.push_back(task);
+        task_blocks.push_back(block);
       }
+  int code = draw_work_blocks(*model, mode, tasks.data(), static_cast<int32_t>(tasks.size()));
+  for (size_t k = 0; k < tasks.size(); k++) {
+    states[task_blocks[k]] = tasks[k].state;
+    if (tasks[k].done) model->changed_blocks[static_cast<uint64_t>(task_blocks[k])] = 0;
+  }
   free_face_buffers();
-  return 1;
+  return code == 1 ? 1 : -1;
 }
 
 void draw_work_dexel_points_first() { draw_family_points(g_work_models[0], kFamilyX); }

@@ -16,8 +16,9 @@ void build_work_display();
 
 // Rebuilds every changed block of `model`'s current level into the list
 // numbers of `ids` (a new slot per level when the work keeps history) with
-// `mode`. Returns 1, or -1 when the pass state could not be had (nothing
-// rebuilt, the changed flags kept).
+// `mode`. Returns 1, or -1 when memory failed: the pass state (nothing
+// rebuilt, the changed flags kept) or a block's walk (the blocks drawn whole
+// keep their new lists, the others keep their changed flags).
 int rebuild_dirty_work_block_lists(WorkModel* model, WorkDisplayListIds* ids, int32_t mode);
 
 // The level's single list number (point and diagnostic modes).

@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 
 #include "view_test_support.h"
+#include "view/work_block_pass.h"
+#include "work_model/pens_paint_peel.h"
 #include "work_model/work_history.h"
 
 namespace {
@@ -93,6 +95,54 @@ TEST_F(WorkDisplayLists, AFlatEndSlotLeavesTheBoxLessTheSlot) {
               admesh_value(report, "Volume"), expected);
   // admesh sums the volume in single precision.
   EXPECT_NEAR(admesh_value(report, "Volume"), expected, std::max(tolerance, 1e-5 * expected)) << report;
+}
+
+// Keeps the thread setting of the block passes for one test.
+struct DisplayThreadsGuard {
+  int32_t saved = g_work_display_threads.load();
+  ~DisplayThreadsGuard() { g_work_display_threads = saved; }
+};
+
+TEST_F(WorkDisplayLists, BlocksDrawnAloneOrOnSeveralThreadsIssueTheSameTriangles) {
+  DisplayThreadsGuard threads_guard;
+  // A box with an inner void, a painted slot and a pen-5 slot, not aligned to
+  // the pitch, over many blocks.
+  ASSERT_EQ(make_surface_test_model(&work.model, 61, 45, 33, 0.25), 1);
+  ASSERT_EQ(write_box_dexels(&work.model, {{0.3, 0, 0}, {15, 11, 8}}, {{{3, 3, 5}, {9, 7, 9}}}, 0x10), 1);
+  ASSERT_EQ(cut_pocket(&work.model, {{-1, 3.1, 6.1}, {16, 5.3, 9}}, 0x30 | kPaintMark), 1);
+  ASSERT_EQ(cut_pocket(&work.model, {{10.1, -1, 2.1}, {11.3, 12, 9}}, 0x50), 1);
+  ASSERT_GT(assign_work_display_list_ids(work.model, 0, &ids), 8);
+  int32_t blocks = work.model.display_blocks.block_total;
+  // One block per pass on the calling thread, block after block.
+  g_work_display_threads = 1;
+  std::vector<double> alone;
+  g_work_triangle_recorder = &alone;
+  for (int32_t b = 0; b < blocks; b++) {
+    work.model.changed_blocks[static_cast<uint64_t>(b)] = 1;
+    ASSERT_EQ(rebuild_dirty_work_block_lists(&work.model, &ids, kWorkDrawFilled), 1);
+  }
+  g_work_triangle_recorder = nullptr;
+  std::vector<int32_t> states;
+  for (int32_t b = 0; b < blocks; b++) states.push_back(work.model.block_states[static_cast<uint64_t>(b)]);
+  for (int32_t threads : {1, 3, 8}) {
+    g_work_display_threads = threads;
+    std::vector<double> all = record_block_triangles(&work.model, &ids);
+    EXPECT_EQ(all.size(), alone.size()) << threads;
+    EXPECT_TRUE(all == alone) << threads;
+    for (int32_t b = 0; b < blocks; b++) EXPECT_EQ(work.model.block_states[static_cast<uint64_t>(b)], states[b]) << b;
+  }
+  EXPECT_GT(alone.size(), 9u * 1000);
+  // Two blocks cut into many chunks each.
+  std::vector<double> two[2];
+  for (int k = 0; k < 2; k++) {
+    g_work_display_threads = k == 0 ? 1 : 8;
+    work.model.changed_blocks[1] = work.model.changed_blocks[static_cast<uint64_t>(blocks) / 2] = 1;
+    g_work_triangle_recorder = &two[k];
+    ASSERT_EQ(rebuild_dirty_work_block_lists(&work.model, &ids, kWorkDrawFilled), 1);
+    g_work_triangle_recorder = nullptr;
+  }
+  EXPECT_GT(two[0].size(), 0u);
+  EXPECT_TRUE(two[0] == two[1]);
 }
 
 TEST_F(WorkDisplayLists, ABackedUpLevelKeepsItsListsWhenTheNewLevelIsCut) {
