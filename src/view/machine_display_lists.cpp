@@ -13,12 +13,15 @@
 #include "machine/machine_definition.h"
 #include "machine/machine_part_models.h"
 #include "machine/tool_solid_mesh.h"
+#include "machine/tool_table.h"
 #include "view/render_scene.h"
 #include "view/scene_lists.h"
 #include "view/stl_drawing.h"
 #include "view/view_state.h"
 #include "work_files/stl/stl_kind.h"
 #include "work_model/work_model.h"
+
+int32_t g_tool_list_tool_number = -1;
 
 namespace {
 
@@ -298,6 +301,8 @@ void build_tool_list() {
   if (glIsList(number)) glDeleteLists(number, 1);
   int32_t rings = t.full_count, per_ring = t.points_per_ring;
   if (rings < 2 || t.ring_points.size() < static_cast<size_t>(3 * per_ring * rings)) return;
+  int32_t tool_number = g_tool_table.current_pot.load();
+  g_tool_list_tool_number = tool_number;
   double offset[3];
   if (m.rotary_type == kRotaryHead) {
     offset[0] = -m.head_position[0] - m.head_offset[0];
@@ -306,7 +311,10 @@ void build_tool_list() {
   } else {
     for (int i = 0; i < 3; i++) offset[i] = -t.gauge_length * m.tool_direction[i];
   }
-  int top = g_colour_table.tool_top_colour_mode == 0 ? g_current_tool.pen : kColourToolTop;
+  // Tool 0 (no tool in the spindle) is drawn in the background colour.
+  int top = tool_number == 0                             ? kColourBackground
+            : g_colour_table.tool_top_colour_mode == 0 ? g_current_tool.pen
+                                                       : kColourToolTop;
   open_list(kListTool, top);
   auto point = [&](int32_t ring, int32_t j, double* p) {
     const double* q = &t.ring_points[static_cast<size_t>(3 * (per_ring * ring + j))];
@@ -334,6 +342,7 @@ void build_tool_list() {
     }
     glEnd();
   }
+  if (tool_number == 0) set_material(kColourBackground);
   glBegin(GL_POLYGON);
   glNormal3d(0, 0, 0);
   for (int32_t j = 0; j <= per_ring; j++) {

@@ -4,6 +4,8 @@
 // by the machine definition, the tool and the work. GL thread only.
 #pragma once
 
+#include <cstdint>
+
 // Primitives, in millimetres (divided by the display scale divisor inside).
 void draw_solid_box(const double* min_corner, const double* max_corner);
 void draw_solid_cylinder(const double* base, double radius, int axis, double length, int segments);
@@ -18,6 +20,11 @@ void build_table_list();
 void build_second_table_list();
 void build_vice_list();
 void build_tool_list();
+
+// The tool number (current pot) that list 4 was last built for, -1 before
+// the first build; the scene rebuilds list 4 when the current tool differs.
+// Owned by build_tool_list.
+extern int32_t g_tool_list_tool_number;
 
 // Installs the builders above as the scene's list builders.
 void install_machine_list_builders();

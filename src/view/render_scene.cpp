@@ -6,7 +6,12 @@
 #include "host/display_settings.h"
 #include "host/scene_dirty_flags.h"
 #include "machine/machine_definition.h"
+#include "machine/machine_part_models.h"
 #include "machine/positions.h"
+#include "machine/tool_table.h"
+#include "view/machine_display_lists.h"
+#include "view/rotation_centre_list.h"
+#include "view/scene_animation.h"
 #include "view/scene_lists.h"
 #include "view/view_state.h"
 #include "view/view_transform.h"
@@ -63,17 +68,86 @@ void rotate_about(const double* centre, double angle, const double* axis) {
   glTranslated(-centre[0] / d, -centre[1] / d, -centre[2] / d);
 }
 
+bool slide_named(int slide) { return !g_machine_part_models.slide_model_files[slide].empty(); }
+
+// The table slides (each at its own axis' offset), then the table base at
+// the whole table offset; without the machine shown only the offset.
+void place_table_slides() {
+  const double* t = g_scene_axis_offsets.table;
+  if (g_display_switches.machine > 0) {
+    const int slides[3] = {kSlideTableX, kSlideTableY, kSlideTableZ};
+    for (int axis = 0; axis < 3; axis++) {
+      if (!slide_named(slides[axis])) continue;
+      double move[3] = {0, 0, 0};
+      move[axis] = t[axis];
+      glTranslated(move[0], move[1], move[2]);
+      call(kListTableBase + 1 + axis);
+      glTranslated(-move[0], -move[1], -move[2]);
+    }
+  }
+  glTranslated(t[0], t[1], t[2]);
+  if (g_display_switches.machine > 0) call(kListTableBase);
+}
+
+// The head slides: each one-axis slide at its axis' offset carries the
+// first named two-axis model that moves with it (X: XY then ZX; Y: XY then
+// YZ; Z: ZX then YZ) at the other axis' offset; then the head base at the
+// whole head offset. Without the machine shown only the offset.
+void place_head_slides() {
+  const double* h = g_scene_axis_offsets.head;
+  if (g_display_switches.machine > 0) {
+    const int slides[3] = {kSlideHeadX, kSlideHeadY, kSlideHeadZ};
+    // Per axis: the two-axis models it carries, in order, and their other axis.
+    const int carried[3][2] = {{kSlideHeadXY, kSlideHeadZX}, {kSlideHeadXY, kSlideHeadYZ}, {kSlideHeadZX, kSlideHeadYZ}};
+    const int other[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+    for (int axis = 0; axis < 3; axis++) {
+      if (!slide_named(slides[axis])) continue;
+      double move[3] = {0, 0, 0};
+      move[axis] = h[axis];
+      glTranslated(move[0], move[1], move[2]);
+      call(kListHeadBase + 1 + axis);
+      for (int k = 0; k < 2; k++) {
+        if (!slide_named(carried[axis][k])) continue;
+        double inner[3] = {0, 0, 0};
+        inner[other[axis][k]] = h[other[axis][k]];
+        glTranslated(inner[0], inner[1], inner[2]);
+        call(kListHeadBase + 1 + carried[axis][k] - kSlideHeadX);
+        glTranslated(-inner[0], -inner[1], -inner[2]);
+        break;
+      }
+      glTranslated(-move[0], -move[1], -move[2]);
+    }
+  }
+  glTranslated(h[0], h[1], h[2]);
+  if (g_display_switches.machine > 0) call(kListHeadBase);
+}
+
+// The fixed-rotary-table display: the turns of the rotary tables undone, so
+// that the work shows at the tables' zero angles.
+void undo_table_turns(const double* position) {
+  const MachineDefinition& m = g_machine_definition;
+  double angle1 = position[3] + scene_animation_angle(0), angle2 = position[4] + scene_animation_angle(1);
+  double sign1 = rotary_direction_sign(0), sign2 = rotary_direction_sign(1);
+  if (m.rotary_type == kRotaryTable) {
+    rotate_about(m.rotary2_table_centre, sign2 * angle2, m.rotary2_vector);
+    rotate_about(m.table_position, sign1 * angle1, m.rotary1_vector);
+  } else if (m.rotary_type == kRotaryMix) {
+    rotate_about(m.table_position, sign2 * angle2, m.rotary2_vector);
+  }
+}
+
 void draw_tables(const double* position) {
   const MachineDefinition& m = g_machine_definition;
   bool shown = g_display_switches.machine > 0;
   double sign1 = rotary_direction_sign(0), sign2 = rotary_direction_sign(1);
+  double angle1 = position[3] + scene_animation_angle(0), angle2 = position[4] + scene_animation_angle(1);
   if (m.rotary_type == kRotaryTable) {
-    rotate_about(m.table_position, -(sign1 * position[3]), m.rotary1_vector);
+    rotate_about(m.table_position, -(sign1 * angle1), m.rotary1_vector);
     if (shown) call(kListTable1);
-    rotate_about(m.rotary2_table_centre, -(sign2 * position[4]), m.rotary2_vector);
+    rotate_about(m.rotary2_table_centre, -(sign2 * angle2), m.rotary2_vector);
     if (shown) call(kListTable2);
   } else if (m.rotary_type == kRotaryMix) {
-    rotate_about(m.table_position, -(sign2 * position[4]), m.rotary2_vector);
+    rotate_about(m.table_position, -(sign2 * angle2), m.rotary2_vector);
     if (shown) call(kListTable1);
   } else if (m.rotary_type == kRotaryHead && shown) {
     call(kListTable1);
@@ -83,10 +157,8 @@ void draw_tables(const double* position) {
 
 void draw_heads(const double* position) {
   const MachineDefinition& m = g_machine_definition;
-  const SceneAxisOffsets& o = g_scene_axis_offsets;
   bool shown = g_display_switches.machine > 0;
-  glTranslated(o.head[0], o.head[1], o.head[2]);
-  if (shown) call(kListHeadBase);
+  place_head_slides();
   double sign1 = rotary_direction_sign(0), sign2 = rotary_direction_sign(1);
   if (m.rotary_type == kRotaryHead) {
     glRotated(sign1 * position[3], m.rotary1_vector[0], m.rotary1_vector[1], m.rotary1_vector[2]);
@@ -112,6 +184,7 @@ void draw_heads(const double* position) {
 void render_scene(WorkModel* work, WorkDisplayListIds* ids) {
   const DisplaySwitches& s = g_display_switches;
   bool has_work = work && work->nx > 0;
+  if (g_tool_table.current_pot.load() != g_tool_list_tool_number) mark_scene_display_list(kListTool);
   update_table_axis_offsets();
   double position[5];
   get_machine_position(position);
@@ -137,10 +210,7 @@ void render_scene(WorkModel* work, WorkDisplayListIds* ids) {
   if (g_basic_model.nx == 0 && glIsList(scene_list_number(kListBasicModel)))
     glDeleteLists(scene_list_number(kListBasicModel), 1);
   for (int32_t list : {1, 2, 3, 31, 32, 4, 11, 18, 19, 21, 25, 26, 27, 28}) rebuild_if_marked(list);
-  if (s.rotation_centre) {
-    g_scene_dirty_flags.lists[kListRotationCentre].store(1);
-    rebuild_if_marked(kListRotationCentre);
-  }
+  if (s.rotation_centre) build_rotation_centre_list();
   // Clear.
   const GlColour& background = g_gl_colour_table.records[kColourBackground];
   glClearColor(background.red, background.green, background.blue, 1.0f);
@@ -161,6 +231,11 @@ void render_scene(WorkModel* work, WorkDisplayListIds* ids) {
   glLoadIdentity();
   glEnable(GL_LIGHTING);
   apply_view_transform();
+  if (g_view_state.fixed_rotary_table) undo_table_turns(position);
+  if (g_view_state.fixed_table) {
+    const double* t = g_scene_axis_offsets.table;
+    glTranslated(-t[0], -t[1], -t[2]);
+  }
   // Rotation centre, machine basic models, tables.
   glDisable(GL_LIGHTING);
   if (s.rotation_centre) call(kListRotationCentre);
@@ -168,9 +243,7 @@ void render_scene(WorkModel* work, WorkDisplayListIds* ids) {
   set_blending(s.machine);
   if (s.machine > 0) call(kListBasicModelStl);
   glPushMatrix();
-  const SceneAxisOffsets& o = g_scene_axis_offsets;
-  glTranslated(o.table[0], o.table[1], o.table[2]);
-  if (s.machine > 0) call(kListTableBase);
+  place_table_slides();
   draw_tables(position);
   if (s.machine == kShownTranslucent) glDisable(GL_BLEND);
   glDisable(GL_LIGHTING);

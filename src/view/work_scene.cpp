@@ -1,5 +1,5 @@
 // Rebuild passes of the work's block lists, the slot rule that keeps every
-// history level's lists apart, the point displays and list 33.
+// history level's lists apart, the point and diagnostic displays and list 33.
 #include "view/work_scene.h"
 
 #include <GL/gl.h>
@@ -37,32 +37,74 @@ int32_t free_slot_number(const WorkModel& model, const WorkDisplayListIds& ids, 
   return base + 1000 * (model.highest_level + 1) + block;
 }
 
+// The point of boundary value `v` of dexel (a, b) of `family`: along the
+// family's axis v, the dexel's grid lines on the other two, mapped by the
+// work's placement and divided by the divisor.
+void dexel_point(const WorkModel& model, const ExportTransform& t, int family, int32_t a, int32_t b, double v,
+                 double* p) {
+  const int axis = family;  // families 0 X, 1 Y, 2 Z run along axes 0, 1, 2
+  const int axis_a = (axis + 1) % 3, axis_b = (axis + 2) % 3;
+  const double* grid[3] = {&model.grid_x[0], &model.grid_y[0], &model.grid_z[0]};
+  p[axis] = v;
+  p[axis_a] = grid[axis_a][a];
+  p[axis_b] = grid[axis_b][b];
+  transform_point_for_export(t, p);
+  for (int i = 0; i < 3; i++) p[i] /= g_view_state.scale_divisor;
+}
+
+int32_t family_lines(const WorkModel& model, int axis) {
+  return axis == 0 ? model.nx : axis == 1 ? model.ny : model.nz;
+}
+
 void draw_family_points(const WorkModel& model, int family) {
   static const float strong[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   static const float light[3][3] = {{1, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 1}};
   const DexelFamily& f = *current_family(model, family);
-  const int axis = family;  // families 0 X, 1 Y, 2 Z run along axes 0, 1, 2
-  const int axis_a = (axis + 1) % 3, axis_b = (axis + 2) % 3;
-  const double* grid[3] = {&model.grid_x[0], &model.grid_y[0], &model.grid_z[0]};
-  const int32_t lines[3] = {model.nx, model.ny, model.nz};
+  const int32_t lines_a = family_lines(model, (family + 1) % 3), lines_b = family_lines(model, (family + 2) % 3);
   ExportTransform t = make_export_transform(model);
   std::vector<double> values(kMaxDexelBoundaries);
   glBegin(GL_POINTS);
-  for (int32_t b = 0; b < lines[axis_b]; b++)
-    for (int32_t a = 0; a < lines[axis_a]; a++) {
-      int64_t d = dexel_index(model, family, a, b);
-      int32_t n = load_dexel_values(f, d, values.data());
+  for (int32_t b = 0; b < lines_b; b++)
+    for (int32_t a = 0; a < lines_a; a++) {
+      int32_t n = load_dexel_values(f, dexel_index(model, family, a, b), values.data());
       for (int32_t k = 0; k < n; k++) {
         double p[3];
-        p[axis] = values[static_cast<size_t>(k)];
-        p[axis_a] = grid[axis_a][a];
-        p[axis_b] = grid[axis_b][b];
-        transform_point_for_export(t, p);
-        for (double& c : p) c /= g_view_state.scale_divisor;
+        dexel_point(model, t, family, a, b, values[static_cast<size_t>(k)], p);
         glColor3fv(k % 2 == 0 ? strong[family] : light[family]);
         glVertex3dv(p);
       }
     }
+  glEnd();
+}
+
+// "MESH MODE" 6: a fixed 2 x 2 set of dexels of each family drawn as line
+// segments between their boundary pairs, in red; dexels outside the grid are
+// left out.
+void draw_diagnostic_dexels(const WorkModel& model) {
+  // Per family X, Y, Z: the first grid line of each index (a, b).
+  static const int32_t first_lines[3][2] = {{154, 10}, {22, 10}, {154, 22}};
+  const float red[4] = {1, 0, 0, 1};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, red);
+  glColor4fv(red);
+  ExportTransform t = make_export_transform(model);
+  std::vector<double> values(kMaxDexelBoundaries);
+  glBegin(GL_LINES);
+  for (int family = 0; family < 3; family++) {
+    const DexelFamily& f = *current_family(model, family);
+    const int32_t lines_a = family_lines(model, (family + 1) % 3), lines_b = family_lines(model, (family + 2) % 3);
+    for (int32_t b = first_lines[family][1]; b <= first_lines[family][1] + 1; b++)
+      for (int32_t a = first_lines[family][0]; a <= first_lines[family][0] + 1; a++) {
+        if (a >= lines_a || b >= lines_b) continue;
+        int32_t n = load_dexel_values(f, dexel_index(model, family, a, b), values.data());
+        for (int32_t k = 0; k + 1 < n; k += 2) {
+          double p[3], q[3];
+          dexel_point(model, t, family, a, b, values[static_cast<size_t>(k)], p);
+          dexel_point(model, t, family, a, b, values[static_cast<size_t>(k) + 1], q);
+          glVertex3dv(p);
+          glVertex3dv(q);
+        }
+      }
+  }
   glEnd();
 }
 
@@ -122,8 +164,13 @@ void build_work_display() {
     rebuild_dirty_work_block_lists(&work, &g_work_display_list_ids, mode);
     return;
   }
-  if (mode < 2 || mode > 5) return;
+  if (mode < 2 || mode > 6) return;
   begin_scene_list(work_single_list_number(work));
+  if (mode == 6) {
+    draw_diagnostic_dexels(work);
+    glEndList();
+    return;
+  }
   glPointSize(static_cast<float>(std::max(2.0, g_view_state.zoom * 0.5)));
   if (mode == 2 || mode == 5) draw_work_dexel_points_first();
   if (mode == 3 || mode == 5) draw_work_dexel_points_second();

@@ -11,7 +11,8 @@ struct WorkModel;
 
 // The frame's rebuild of the work: while "WORK DISPLAY" is not 0, clears the
 // request of the current level and rebuilds by "MESH MODE" (0, 1 the changed
-// blocks; 2 to 5 the point displays into the level's single list).
+// blocks; 2 to 5 the point displays and 6 the diagnostic dexel lines into the
+// level's single list).
 void build_work_display();
 
 // Rebuilds every changed block of `model`'s current level into the list

@@ -6,7 +6,9 @@
 #include <GL/gl.h>
 
 #include "view_test_support.h"
+#include "host/display_settings.h"
 #include "view/work_block_pass.h"
+#include "view/work_display_requests.h"
 #include "work_model/pens_paint_peel.h"
 #include "work_model/work_history.h"
 
@@ -164,6 +166,61 @@ TEST_F(WorkDisplayLists, ABackedUpLevelKeepsItsListsWhenTheNewLevelIsCut) {
   EXPECT_EQ(ids.ids[kBlockStatesPerLevel], first_row[0] + 1000);
   EXPECT_TRUE(glIsList(static_cast<GLuint>(first_row[0])));
   EXPECT_EQ(ids.ids[0], first_row[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// The line segments of list `number` drawn in feedback mode with identity
+// matrices, as (x, y) window pixel pairs.
+std::vector<GLfloat> feedback_lines(uint32_t number) {
+  std::vector<GLfloat> buffer(4096), lines;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glViewport(0, 0, 1000, 1000);
+  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  glCallList(number);
+  GLint n = glRenderMode(GL_RENDER);
+  for (GLint k = 0; k + 4 < n; k += 5) {
+    EXPECT_TRUE(buffer[static_cast<size_t>(k)] == GL_LINE_TOKEN || buffer[static_cast<size_t>(k)] == GL_LINE_RESET_TOKEN);
+    lines.insert(lines.end(), &buffer[static_cast<size_t>(k) + 1], &buffer[static_cast<size_t>(k) + 5]);
+  }
+  return lines;
+}
+
+TEST_F(WorkDisplayLists, MeshModeSixDrawsTheFixedDiagnosticDexelsAsLines) {
+  // build_work_display draws work record 0.
+  struct Restore {
+    DisplaySwitches switches = g_display_switches;
+    ~Restore() {
+      g_display_switches = switches;
+      free_work_model(&g_work_models[0]);
+    }
+  } restore;
+  g_view_state.scale_divisor = 1000.0;
+  // 159 x 29 x 14 mm: the Z dexels at X lines 154, 155 and Y lines 22, 23
+  // exist, the X and Y ones of the set lie outside the grid.
+  ASSERT_EQ(make_surface_test_model(&g_work_models[0], 160, 30, 15, 1.0), 1);
+  ASSERT_EQ(write_box_dexels(&g_work_models[0], {{0, 0, 0}, {159, 29, 14}}, {}), 1);
+  ASSERT_EQ(size_work_display_requests(1), 1);
+  request_work_display(0);
+  g_display_switches.work = kShownOpaque;
+  g_display_switches.mesh_mode = 6;
+  build_work_display();
+  std::vector<GLfloat> lines = feedback_lines(work_single_list_number(g_work_models[0]));
+  // Four segments along Z, seen end-on: each starts and ends at the pixel of
+  // its X, Y line (x = 500 + 500 X / 1000).
+  ASSERT_EQ(lines.size(), 16u);
+  const double expected[4][2] = {{154, 22}, {155, 22}, {154, 23}, {155, 23}};
+  for (int k = 0; k < 4; k++)
+    for (int end = 0; end < 2; end++) {
+      EXPECT_NEAR(lines[static_cast<size_t>(4 * k + 2 * end)], 500 + expected[k][0] / 2, 1e-3) << k;
+      EXPECT_NEAR(lines[static_cast<size_t>(4 * k + 2 * end + 1)], 500 + expected[k][1] / 2, 1e-3) << k;
+    }
 }
 
 }  // namespace
