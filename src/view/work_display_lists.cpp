@@ -14,6 +14,7 @@
 #include "view/work_block_pass.h"
 #include "work_files/cell_edge_classification.h"
 #include "work_files/face_segment_loops.h"
+#include "work_files/outer_rectangle_geometry.h"
 #include "work_model/dexel_lists.h"
 #include "work_model/pens_paint_peel.h"
 #include "work_model/work_model.h"
@@ -139,39 +140,13 @@ bool corner_matches(const Side& s, int32_t iu, int32_t iv, uint8_t attribute) {
   return s.ends[corner(s, iu, iv)] == s.plane && s.attributes[corner(s, iu, iv)] == attribute;
 }
 
-void plane_point(const Side& s, int32_t iu, int32_t iv, double* out) {
-  out[s.axis] = s.plane;
-  out[s.axis_u] = s.u[iu];
-  out[s.axis_v] = s.v[iv];
-}
-
 void record_rectangle(WorkBlockDrawing* d, const Side& s, int32_t ua, int32_t ub, int32_t va, int32_t vb,
                       uint8_t attribute) {
   WorkPrimitive r;
   r.rectangle = 1;
-  double(*p)[3] = r.points;
-  bool low = s.side % 2 == 0;
-  if (low) {
-    plane_point(s, ub, vb, p[0]);
-    plane_point(s, ub, va, p[1]);
-    plane_point(s, ua, va, p[2]);
-    plane_point(s, ua, vb, p[3]);
-  } else {
-    plane_point(s, ua, va, p[0]);
-    plane_point(s, ub, va, p[1]);
-    plane_point(s, ub, vb, p[2]);
-    plane_point(s, ua, vb, p[3]);
-  }
+  outer_rectangle_corners(s.side, s.plane, s.u, s.v, ua, ub, va, vb, r.points);
   for (auto& q : r.points) to_display(q);
-  double* normal = r.normal;
-  normal[0] = normal[1] = normal[2] = 0;
-  normal[s.axis] = low ? -1 : 1;
-  const ExportTransform& t = g_work_display_pass.transform;
-  if (t.rotate) {
-    const double n[3] = {normal[0], normal[1], normal[2]};
-    const double* m = t.matrix;
-    for (int i = 0; i < 3; i++) normal[i] = n[0] * m[3 * i] + n[1] * m[3 * i + 1] + n[2] * m[3 * i + 2];
-  }
+  outer_side_normal(g_work_display_pass.transform, s.side, r.normal);
   r.colour = colour_of_attribute(attribute);
   d->primitives.push_back(r);
 }

@@ -17,6 +17,7 @@
 #include "work_files/cell_edge_classification.h"
 #include "work_files/face_segment_loops.h"
 #include "work_files/ordered_slab_runner.h"
+#include "work_files/outer_rectangle_geometry.h"
 #include "work_files/surface_cell_walk.h"
 #include "work_files/work_stl_export.h"
 #include "work_model/dexel_lists.h"
@@ -146,26 +147,9 @@ void emit_rectangle(const PlaneSide& s, int32_t ua, int32_t ub, int32_t va, int3
                     TriangleSink* sink) {
   double p[4][3];
   bool low = s.side % 2 == 0;
-  if (low) {
-    plane_point(s, ub, vb, p[0]);
-    plane_point(s, ub, va, p[1]);
-    plane_point(s, ua, va, p[2]);
-    plane_point(s, ua, vb, p[3]);
-  } else {
-    plane_point(s, ua, va, p[0]);
-    plane_point(s, ub, va, p[1]);
-    plane_point(s, ub, vb, p[2]);
-    plane_point(s, ua, vb, p[3]);
-  }
-  double normal[3] = {0, 0, 0};
-  normal[s.side / 2] = low ? -1 : 1;
-  if (sink->transform.rotate) {
-    double n[3] = {normal[0], normal[1], normal[2]};
-    const double* r = sink->transform.matrix;
-    normal[0] = n[0] * r[0] + n[1] * r[1] + n[2] * r[2];
-    normal[1] = n[0] * r[3] + n[1] * r[4] + n[2] * r[5];
-    normal[2] = n[0] * r[6] + n[1] * r[7] + n[2] * r[8];
-  }
+  outer_rectangle_corners(s.side, s.plane, s.u, s.v, ua, ub, va, vb, p);
+  double normal[3];
+  outer_side_normal(sink->transform, s.side, normal);
   // The corner grid indices in the order P0, P1, P2, P3 and the boundary
   // polygon through every grid point of the sides that another facet uses.
   const int32_t corners[4][2] = {{low ? ub : ua, low ? vb : va}, {ub, va}, {low ? ua : ub, low ? va : vb}, {ua, vb}};
