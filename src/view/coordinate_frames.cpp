@@ -10,6 +10,7 @@
 #include "machine/positions.h"
 #include "machine/rotary_rotations.h"
 #include "machine/work_offset_frames.h"
+#include "nc/config/nc_records.h"
 #include "view/axis_orientation.h"
 #include "view/render_scene.h"
 #include "view/scene_lists.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr double kArrowPixels = 30.0;
 constexpr double kIndicatorOriginPixels = 40.0;
 constexpr double kIndicatorDepth = -1.0;  // device coordinates, the near plane
+constexpr double kTiltedFrameArrowLength = 0.1;  // display units
 
 // The angle's cosine and sine, exact at quarter turns within 0.1 degree.
 void snapped(double angle, double stored_cos, double stored_sin, double* c, double* s) {
@@ -38,6 +40,36 @@ void line(const double* from, const double* direction, double length, float r, f
   glColor3f(r, g, b);
   glVertex3dv(from);
   glVertex3d(from[0] + direction[0] * length, from[1] + direction[1] * length, from[2] + direction[2] * length);
+}
+
+// Column-stored 3x3 `m` times `v`.
+void turn_by_columns(const double* m, const double* v, double* out) {
+  for (int i = 0; i < 3; i++) out[i] = m[i] * v[0] + m[3 + i] * v[1] + m[6 + i] * v[2];
+}
+
+// The tilted working plane: its origin and the columns of its matrix, taken
+// through the current frame when that frame is rotated.
+void draw_tilted_plane_frame(const WorkOffsetFrame& current, double divisor) {
+  const TiltedPlaneState& plane = g_tilted_plane_state;
+  double origin[3];
+  if (current.rotated) {
+    turn_by_columns(current.rotation, plane.origin, origin);
+    for (int i = 0; i < 3; i++) origin[i] += current.origin[i];
+  } else {
+    for (int i = 0; i < 3; i++) origin[i] = g_program_origin.axes[i] + plane.origin[i];
+  }
+  for (double& c : origin) c /= divisor;
+  const float colours[3][3] = {{1, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 1}};
+  for (int k = 0; k < 3; k++) {
+    // Column k of the row-stored plane matrix.
+    double column[3] = {plane.matrix[k], plane.matrix[3 + k], plane.matrix[6 + k]};
+    if (current.rotated) {
+      double turned[3];
+      turn_by_columns(current.rotation, column, turned);
+      for (int i = 0; i < 3; i++) column[i] = turned[i];
+    }
+    line(origin, column, kTiltedFrameArrowLength, colours[k][0], colours[k][1], colours[k][2]);
+  }
 }
 
 }  // namespace
@@ -131,6 +163,7 @@ void build_coordinate_frames_list() {
     line(at, axes[2], kCommonFrameArrowLength, 0.5f, 0.5f, 1);
   }
   const WorkOffsetFrame& current = frames.current;
+  if (g_tilted_plane_state.frame_flag) draw_tilted_plane_frame(current, divisor);
   bool current_set = false;
   for (double value : current.offset) current_set = current_set || value != 0;
   bool other_entry = false;

@@ -15,8 +15,10 @@ void convert_point_to_table_frame(const double* point, double* out);
 void build_axis_indicator_list();
 
 // List 2: the machine origin's axes (1.5 display units), the common offset's
-// short axes when entry 0 is not zero, and the current offset's arrows when
-// another entry is in use and not zero.
+// short axes when entry 0 is not zero, the tilted working plane's origin and
+// matrix columns (0.1 display units, through the current frame when it is
+// rotated) while the tilted-plane frame is active, and the current offset's
+// arrows when another entry is in use and not zero.
 void build_coordinate_frames_list();
 
 // Installs the two builders as the scene's list builders.
