@@ -14,11 +14,13 @@
 #include "machine/machine_part_models.h"
 #include "machine/tool_solid_mesh.h"
 #include "machine/tool_table.h"
+#include "simulation/layout_cut_handshake.h"
 #include "view/render_scene.h"
 #include "view/scene_lists.h"
 #include "view/stl_drawing.h"
 #include "view/view_state.h"
 #include "work_files/stl/stl_kind.h"
+#include "work_model/automatic_pitch.h"
 #include "work_model/work_model.h"
 
 int32_t g_tool_list_tool_number = -1;
@@ -293,17 +295,19 @@ void build_vice_list() {
   build_file_list(kListVice, kColourVice, parts.vice_model_files, parts.vice_model_count, offsets);
 }
 
-void build_tool_list() {
+namespace {
+
+bool tool_solid_drawable() {
+  const ToolSolidMesh& t = g_tool_solid_mesh;
+  return t.full_count >= 2 && t.ring_points.size() >= static_cast<size_t>(3 * t.points_per_ring * t.full_count);
+}
+
+// Where the current tool solid is drawn (millimetres): below the head centre
+// and offset on a HEAD machine, else the gauge length back along TOOL
+// DIRECTION.
+void tool_solid_offset(double* offset) {
   const MachineDefinition& m = g_machine_definition;
   const ToolSolidMesh& t = g_tool_solid_mesh;
-  take_scene_display_list_mark(kListTool);
-  uint32_t number = scene_list_number(kListTool);
-  if (glIsList(number)) glDeleteLists(number, 1);
-  int32_t rings = t.full_count, per_ring = t.points_per_ring;
-  if (rings < 2 || t.ring_points.size() < static_cast<size_t>(3 * per_ring * rings)) return;
-  int32_t tool_number = g_tool_table.current_pot.load();
-  g_tool_list_tool_number = tool_number;
-  double offset[3];
   if (m.rotary_type == kRotaryHead) {
     offset[0] = -m.head_position[0] - m.head_offset[0];
     offset[1] = -m.head_position[1] - m.head_offset[1];
@@ -311,11 +315,15 @@ void build_tool_list() {
   } else {
     for (int i = 0; i < 3; i++) offset[i] = -t.gauge_length * m.tool_direction[i];
   }
-  // Tool 0 (no tool in the spindle) is drawn in the background colour.
-  int top = tool_number == 0                             ? kColourBackground
-            : g_colour_table.tool_top_colour_mode == 0 ? g_current_tool.pen
-                                                       : kColourToolTop;
-  open_list(kListTool, top);
+}
+
+// The current tool solid's rings moved by `offset`, in the material set
+// before: TOOL-SIDE from the segment that joins the cutting part, ARBOR from
+// the segment before the holder; then the top cap, in `cap_colour` unless
+// it is -1.
+void draw_tool_solid(const double* offset, int cap_colour) {
+  const ToolSolidMesh& t = g_tool_solid_mesh;
+  int32_t rings = t.full_count, per_ring = t.points_per_ring;
   auto point = [&](int32_t ring, int32_t j, double* p) {
     const double* q = &t.ring_points[static_cast<size_t>(3 * (per_ring * ring + j))];
     for (int i = 0; i < 3; i++) p[i] = q[i] + offset[i];
@@ -342,7 +350,7 @@ void build_tool_list() {
     }
     glEnd();
   }
-  if (tool_number == 0) set_material(kColourBackground);
+  if (cap_colour >= 0) set_material(cap_colour);
   glBegin(GL_POLYGON);
   glNormal3d(0, 0, 0);
   for (int32_t j = 0; j <= per_ring; j++) {
@@ -351,7 +359,62 @@ void build_tool_list() {
     vertex_mm(p[0], p[1], p[2]);
   }
   glEnd();
+}
+
+// Layout pots exist and the current pot is 0 or one of them.
+bool layout_tools_shown() {
+  int32_t pot = g_tool_table.current_pot.load();
+  return g_tool_layout.count > 0 && pot >= 0 && pot < kLayoutPotCount && (pot == 0 || g_tool_layout.flags[pot]);
+}
+
+}  // namespace
+
+void build_tool_list() {
+  if (layout_tools_shown()) {
+    build_tool_layout_list();
+    return;
+  }
+  take_scene_display_list_mark(kListTool);
+  uint32_t number = scene_list_number(kListTool);
+  if (glIsList(number)) glDeleteLists(number, 1);
+  if (!tool_solid_drawable()) return;
+  int32_t tool_number = g_tool_table.current_pot.load();
+  g_tool_list_tool_number = tool_number;
+  double offset[3];
+  tool_solid_offset(offset);
+  // Tool 0 (no tool in the spindle) is drawn in the background colour.
+  int top = tool_number == 0                             ? kColourBackground
+            : g_colour_table.tool_top_colour_mode == 0 ? g_current_tool.pen
+                                                       : kColourToolTop;
+  open_list(kListTool, top);
+  draw_tool_solid(offset, tool_number == 0 ? kColourBackground : -1);
   glEndList();
+}
+
+void build_tool_layout_list() {
+  const MachineDefinition& m = g_machine_definition;
+  // The worker's layout cut switches the current tool too: one waits for the
+  // other.
+  begin_layout_tool_drawing();
+  int32_t current = g_tool_table.current_pot.load();
+  open_list(kListTool, kColourToolTop);
+  for (int32_t k = 1; k <= g_tool_layout.count; k++) {
+    int32_t pot = g_tool_layout.list[k];
+    if (select_tool_geometry(pot, 0.0) != 1 || !tool_solid_drawable()) continue;
+    double offset[3];
+    tool_solid_offset(offset);
+    double shift = pot < static_cast<int32_t>(g_tool_table.shifts.size()) ? g_tool_table.shifts[pot] : 0.0;
+    for (int i = 0; i < 3; i++) offset[i] += g_tool_layout.positions[pot][i] - shift * m.tool_direction[i];
+    if (g_colour_table.tool_top_colour_mode == 0) set_material(g_current_tool.pen);
+    else set_material(pot == current ? kColourToolTop : kColourArbor);
+    draw_tool_solid(offset, -1);
+  }
+  glEndList();
+  select_tool_geometry(current, g_pitch_settings.work_pitch);
+  g_tool_list_tool_number = current;
+  // The selections above marked the list they have just built.
+  take_scene_display_list_mark(kListTool);
+  end_layout_tool_drawing();
 }
 
 void install_machine_list_builders() {

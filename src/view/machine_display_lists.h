@@ -21,6 +21,14 @@ void build_second_table_list();
 void build_vice_list();
 void build_tool_list();
 
+// List 4 with every layout pot (LAYOUT1) at its layout position, each made
+// current in turn to build its solid, the current pot made current again at
+// the end. Waits while the worker cuts with the layout pots and keeps the
+// worker's layout cut waiting while it draws. build_tool_list builds this
+// list instead of the single tool when layout pots exist and the current pot
+// is 0 or one of them.
+void build_tool_layout_list();
+
 // The tool number (current pot) that list 4 was last built for, -1 before
 // the first build; the scene rebuilds list 4 when the current tool differs.
 // Owned by build_tool_list.
