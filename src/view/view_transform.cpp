@@ -8,6 +8,7 @@
 
 #include "machine/machine_definition.h"
 #include "machine/positions.h"
+#include "machine/tool_table.h"
 #include "view/axis_orientation.h"
 #include "view/view_state.h"
 
@@ -49,4 +50,8 @@ void update_table_axis_offsets() {
     o.table[axis] = o.table_mm[axis] / g_view_state.scale_divisor;
     o.head[axis] = table ? 0.0 : position[axis] / g_view_state.scale_divisor;
   }
+  // The heads carry a laid-out current pot at its layout position.
+  int32_t pot = g_tool_table.current_pot.load();
+  if (pot > 0 && pot < kLayoutPotCount && g_tool_layout.flags[pot])
+    for (int axis = 0; axis < 3; axis++) o.head[axis] -= g_tool_layout.positions[pot][axis] / g_view_state.scale_divisor;
 }

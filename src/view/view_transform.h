@@ -24,5 +24,6 @@ extern SceneAxisOffsets g_scene_axis_offsets;
 
 // Recomputes `g_scene_axis_offsets` from the machine position: an axis that
 // moves the table gives minus its position to the table, any other its
-// position to the head.
+// position to the head; the head offset less the layout position of the
+// current pot when that pot is laid out (LAYOUT1).
 void update_table_axis_offsets();

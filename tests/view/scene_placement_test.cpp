@@ -191,6 +191,25 @@ TEST_F(ScenePlacements, TableAndHeadChainsAtQuarterTurns) {
   expect_at(placed, kListTool, 0, 0, 300);
 }
 
+TEST_F(ScenePlacements, ALaidOutCurrentPotMovesTheHeadsByItsLayoutPosition) {
+  struct Restore {
+    ~Restore() {
+      reset_tool_layout();
+      g_tool_table.current_pot.store(1);
+    }
+  } restore;
+  g_tool_layout.flags[2] = 1;
+  g_tool_layout.positions[2][0] = 10;
+  g_tool_layout.positions[2][1] = 20;
+  g_tool_table.current_pot.store(2);
+  const double position[5] = {100, 200, 300, 0, 0};
+  set_machine_position(position);
+  Placements placed = draw_and_place();
+  expect_at(placed, 11, -10, -20, 300);
+  expect_at(placed, kListTool, -10, -20, 300);
+  expect_at(placed, 21, -100, -200, 0);
+}
+
 TEST_F(ScenePlacements, AFixedTableStaysAndTheHeadMovesInstead) {
   const double position[5] = {100, 200, 300, 0, 0};
   set_machine_position(position);
