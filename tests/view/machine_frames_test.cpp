@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <string>
 
 #include "host/display_settings.h"
 #include "host/scene_dirty_flags.h"
@@ -20,6 +21,7 @@
 #include "view/view_images.h"
 #include "view/view_transform.h"
 #include "view/work_display_requests.h"
+#include "platform/temp_folder.h"
 #include "view_test_support.h"
 
 namespace {
@@ -134,6 +136,81 @@ TEST_F(MachineFrames, TableMixAndHeadMachinesRenderAWholeFrame) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
     EXPECT_TRUE(glIsList(scene_list_number(kListAxisIndicator))) << c.name;
   }
+  set_view_capture_size(0, 0);
+  glLoadIdentity();
+}
+
+// An ASCII STL box from `lo` to `hi` (mm), its triangles facing outwards.
+std::string stl_box(const double* lo, const double* hi) {
+  std::string text = "solid box\n";
+  auto corner = [&](int bits, int i) { return (bits >> i) & 1 ? hi[i] : lo[i]; };
+  // Each face: axis, side, and its four corners as bit patterns in order.
+  const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+  for (const auto& f : faces) {
+    const int triangles[2][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}};
+    for (const auto& t : triangles) {
+      text += " facet normal 0 0 0\n  outer loop\n";
+      for (int k : t)
+        text += "   vertex " + std::to_string(corner(k, 0)) + " " + std::to_string(corner(k, 1)) + " " +
+                std::to_string(corner(k, 2)) + "\n";
+      text += "  endloop\n endfacet\n";
+    }
+  }
+  return text + "endsolid box\n";
+}
+
+TEST_F(MachineFrames, SlidesAndTheFixedTableDisplayRenderWholeFrames) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  // Table slides along X and Y under the table, a Z slide of the head with a
+  // combined ZX model, all boxes.
+  const double table_x_lo[3] = {-150, -60, -80}, table_x_hi[3] = {150, 60, -60};
+  const double table_y_lo[3] = {-60, -150, -110}, table_y_hi[3] = {60, 150, -80};
+  const double head_z_lo[3] = {-40, -40, 80}, head_z_hi[3] = {40, 40, 260};
+  const double head_zx_lo[3] = {-60, 40, 200}, head_zx_hi[3] = {60, 80, 240};
+  MachinePartModels& parts = g_machine_part_models;
+  parts.slide_model_files[kSlideTableX] = folder.write("table_x.stl", stl_box(table_x_lo, table_x_hi));
+  parts.slide_model_files[kSlideTableY] = folder.write("table_y.stl", stl_box(table_y_lo, table_y_hi));
+  parts.slide_model_files[kSlideHeadZ] = folder.write("head_z.stl", stl_box(head_z_lo, head_z_hi));
+  parts.slide_model_files[kSlideHeadZX] = folder.write("head_zx.stl", stl_box(head_zx_lo, head_zx_hi));
+  ScopedModel work;
+  ASSERT_EQ(make_surface_test_model(&work.model, 51, 41, 26, 2.0), 1);
+  ASSERT_EQ(write_box_dexels(&work.model, {{0, 0, 0}, {100, 80, 50}}, {}), 1);
+  WorkDisplayListIds ids;
+  ASSERT_GT(assign_work_display_list_ids(work.model, 0, &ids), 0);
+  MachineDefinition& m = g_machine_definition;
+  m.rotary_type = kRotaryTable;
+  set_rotary_axis(1, 0);
+  set_rotary_axis(2, 2);
+  m.table1_type = kTablePlane;
+  m.table2_type = kTableCircle;
+  m.tool_holder_offset = 60;
+  m.table_moves_axis[0] = m.table_moves_axis[1] = 1;
+  const double position[5] = {80, -60, 150, 0, 30};
+  set_machine_position(position);
+  std::vector<uint8_t> pictures[2];
+  for (int fixed_table = 0; fixed_table < 2; fixed_table++) {
+    for (int list = 0; list < kSceneDisplayListCount; list++) mark_scene_display_list(list);
+    mark_all_blocks_changed(&work.model);
+    ASSERT_EQ(size_work_display_requests(1), 1);
+    request_work_display(0);
+    ViewState& v = g_view_state;
+    v = ViewState{};
+    v.azimuth = 300;
+    v.elevation = 65;
+    compute_view_angle_sines();
+    v.width = kTestViewWidth;
+    v.height = kTestViewHeight;
+    v.fixed_table = fixed_table;
+    ASSERT_TRUE(render_and_read(&work.model, &ids, &pictures[fixed_table]));
+    std::string path = view_artefact_path(fixed_table ? "machine_slides_fixed_table.png" : "machine_slides.png");
+    EXPECT_EQ(write_png_image(path.c_str(), pictures[fixed_table].data(), g_view_capture_buffer.stride, v.width,
+                              v.height),
+              1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+  // The fixed table moves the head and tool instead: the pictures differ.
+  EXPECT_NE(pictures[0], pictures[1]);
   set_view_capture_size(0, 0);
   glLoadIdentity();
 }
