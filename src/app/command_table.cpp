@@ -8,6 +8,7 @@
 #include "app/command_handlers.h"
 #include "app/cursors.h"
 #include "app/menu_states.h"
+#include "app/run_control.h"
 #include "app/shell_view.h"
 #include "app/window_texts.h"
 #include "host/display_settings.h"
@@ -112,7 +113,7 @@ const CommandEntry kTable[] = {
     {32851, 32851, "load the basic model", load_basic_model_command, 1},
     {32893, 32893, "paint the difference", difference_paint_command, 1},
     {32904, 32904, "load a vice model", load_vice_model_command, 1},
-    {32774, 32776, "cut (real, skip, with result)", nullptr, 1},
+    {32774, 32776, "cut (real, skip, with result)", cut_command, 1},
     {32902, 32902, "switch REAL ROTATION", toggle_setting, 0},
     {32908, 32908, "switch REAL RAPID", toggle_setting, 0},
     {32777, 32778, "tool path display", switch_tool_path, 0},

@@ -15,6 +15,7 @@
 #include "app/progress_display.h"
 #include "app/settings_file.h"
 #include "app/shell_view.h"
+#include "app/startup_job.h"
 #include "app/unattended_questions.h"
 #include "app/window_texts.h"
 #include "host/messages.h"
@@ -111,4 +112,7 @@ void free_after_message_loop() {
   unload_plugins();
 }
 
-int program_exit_code(int loop_code) { return g_exit_code_override == -1 ? kExitAborted : loop_code; }
+int program_exit_code(int loop_code) {
+  if (g_exit_code_override == -1) return kExitAborted;
+  return loop_code != kExitSuccess ? loop_code : startup_job_exit_code();
+}

@@ -28,8 +28,8 @@ void end_run_before_exit();
 // Frees the tables after the message loop (every step safe to repeat).
 void free_after_message_loop();
 
-// The exit code at the end: -1 overrides become kExitAborted, else
-// `loop_code`.
+// The exit code at the end: -1 overrides become kExitAborted; else
+// `loop_code` when it is not 0, else the start-up job's exit code.
 int program_exit_code(int loop_code);
 
 // Set by an aborted automatic run that asked for its exit code.

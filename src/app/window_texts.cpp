@@ -24,7 +24,6 @@
 #include "nc/config/offset_memory.h"
 #include "work_model/work_model.h"
 
-MacroStatus g_macro_status;
 ViewDisplayFlags g_view_display_flags;
 
 namespace {
@@ -56,11 +55,6 @@ std::string number_text(const char* format, int value) {
 
 char check_letter(int32_t mode, const char* letters, int32_t count) {
   return mode >= 0 && mode < count ? letters[mode] : 'S';
-}
-
-std::string macro_name() {
-  std::lock_guard<std::mutex> lock(g_macro_status.mutex);
-  return g_macro_status.name;
 }
 
 std::string work_system_text() {
@@ -179,13 +173,13 @@ void update_status_bar_parts() {
     for (int part : {2, 3, 4, 5, 6, 9}) set_status_part(part, "");
   }
   if (g_batch_run_state.running) {
-    set_status_part(9, lang("Runnning MAC:", "マクロ実行中:") + macro_name());
+    set_status_part(9, lang("Runnning MAC:", "マクロ実行中:") + batch_macro_name());
   } else if (g_batch_run_state.stop_pending > 0 && !main_window_minimised()) {
-    set_status_part(9, lang("Break Macro:", "マクロ中断:") + macro_name());
+    set_status_part(9, lang("Break Macro:", "マクロ中断:") + batch_macro_name());
     g_batch_run_state.stop_pending = 0;
-  } else if (g_macro_status.finished && !main_window_minimised()) {
+  } else if (g_batch_run_state.finished && !main_window_minimised()) {
     set_status_part(9, lang("Complete Macro", "マクロ正常終了"));
-    g_macro_status.finished = 0;
+    g_batch_run_state.finished = 0;
   }
   std::string title = text_to_utf8(g_file_names.basic_model_title);
   set_status_part(7, lang("Basic:", "基準:") + (title.empty() ? std::string("NONE") : title));

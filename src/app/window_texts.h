@@ -1,21 +1,12 @@
 // The caption of the main window and the status-bar parts 3 to 9, built from
-// the shared records. This file owns `g_macro_status` (the macro name and its
-// finished flag that part 9 shows), `g_view_display_flags` and the stop-kind
-// label; the texts go out through shell_view.h.
+// the shared records. This file owns `g_view_display_flags` and the
+// stop-kind label; the texts go out through shell_view.h.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
-
-struct MacroStatus {
-  std::mutex mutex;  // guards `name`
-  std::string name;  // the macro running or last run
-  std::atomic<int32_t> finished{0};  // 1 once a macro ended normally, until shown
-};
-
-extern MacroStatus g_macro_status;
 
 // The view's fixed-table and fixed-rotary-table display switches that part 8
 // marks (the view's keys set them).

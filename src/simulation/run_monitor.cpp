@@ -19,11 +19,13 @@
 #include "host/nc_file_progress.h"
 #include "host/panel_services.h"
 #include "host/progress.h"
+#include "host/run_idle_wait.h"
 #include "host/run_log.h"
 #include "host/run_shell_services.h"
 #include "host/run_stop_flags.h"
 #include "host/run_watch_flags.h"
 #include "host/settings_values.h"
+#include "host/shell_records.h"
 #include "host/shell_status_services.h"
 #include "host/simulation_output_files.h"
 #include "host/simulation_run_state.h"
@@ -129,16 +131,39 @@ void clear_interpreter_run_modes() {
   g_coordinate_rotation_list.state = 0;
 }
 
-// The interpreter reset took copies of the work offsets and the origin at the
-// run start; a finished run puts them back and returns to the home point.
-void restore_positions_after_run() {
+// The work offsets and the origin as the interpreter reset copied them at
+// the run start, and the work coordinate system the run started in.
+void restore_run_start_offsets() {
   for (int entry = 0; entry < kWorkOffsetCount; entry++)
     for (int axis = 0; axis < kAxisCount; axis++)
       g_work_offset_table.entries[entry][axis] = g_work_offset_table.run_start_copy[entry][axis];
-  for (int axis = 0; axis < kAxisCount; axis++) g_program_origin.axes[axis] = g_program_origin.run_start_copy[axis];
-  set_program_position(g_nc_modal_state.home_point);
+  g_work_offset_table.index_in_use = g_run_start_positions.work_coordinate_system;
+}
+
+// After an alarm: the tool goes back to the control point the runs start
+// from, with the offsets and the origin of the run start.
+void restore_run_start_after_alarm() {
+  set_program_position(g_initial_control_point.program);
+  for (int axis = 0; axis < 3; axis++) g_program_origin.axes[axis] = g_run_start_positions.program_origin[axis];
   worker_update_machine_position();
+  get_machine_position(g_initial_control_point.machine);
+  restore_run_start_offsets();
+  for (int axis = 0; axis < kAxisCount; axis++) g_program_origin.axes[axis] = g_program_origin.run_start_copy[axis];
+}
+
+// After an abort: the run start positions keep where the run was stopped,
+// the tool goes back to the control point and the interpreter is reset.
+void keep_abort_position_and_restore() {
+  RunStartPositions& start = g_run_start_positions;
+  get_program_position(start.program_position);
+  get_machine_position(start.machine_position);
+  for (int axis = 0; axis < 3; axis++) start.program_origin[axis] = g_program_origin.axes[axis];
+  get_tool_pose(start.tool_tip, start.tool_axis);
+  set_program_position(g_initial_control_point.program);
+  restore_run_start_offsets();
   reset_interpreter_state();
+  worker_update_machine_position();
+  get_machine_position(g_initial_control_point.machine);
 }
 
 void show_run_end_alarm() {
@@ -147,6 +172,7 @@ void show_run_end_alarm() {
   const int32_t log = log_mode() ? kMessageToRunLog : kMessageToBox;
   if (g_simulation_worker_state.nc_source_missing.load()) {
     monitor.last_run_missing_nc = 1;
+    mark_running_batch_to_stop(kBatchStopAfterAlarm);
     if (log == kMessageToRunLog) {
       write_run_log(kNcDataMissingLogLine);
     } else {
@@ -159,11 +185,13 @@ void show_run_end_alarm() {
   const int32_t code = choose_run_end_alarm_code(w.over_stroke_axis.load(), w.alarm_snapshot_taken.load());
   monitor.last_alarm_code = code;
   if (code == 0) return;
+  mark_running_batch_to_stop(kBatchStopAfterAlarm);
   if (g_define_settings.sound) {
     play_system_sound(kAlarmSoundName);
     if (cut_alarm_code(code)) play_system_sound(kCutAlarmSoundName);
   }
   show_alarm(log, nc_path, code);
+  restore_run_start_after_alarm();
 }
 
 // The reports every run end closes.
@@ -190,7 +218,6 @@ void end_of_run() {
   }
   close_nc_program_source();
   show_run_end_alarm();
-  restore_positions_after_run();
   close_run_reports();
   g_simulation_run_state.run_mode = kRunModeIdle;
   close_after_reports();
@@ -200,7 +227,6 @@ void end_of_run() {
   enable_menus_after_run();
   update_status_bar();
   update_window_title();
-  if (log_mode()) write_run_log("\n");
 }
 
 // The end of an aborted run after the worker has ended.
@@ -213,7 +239,7 @@ void end_cutting_run() {
   close_limit_file();
   close_warning_file_and_wait();
   close_alarm_log();
-  reset_interpreter_state();
+  keep_abort_position_and_restore();
   restore_view_after_abort();
   close_interference_log();
   end_progress_if_no_plugin();
@@ -227,7 +253,6 @@ void end_cutting_run() {
   run.abort_request = 0;
   run.run_ending = 0;
   update_window_title();
-  if (log_mode()) write_run_log("\n");
 }
 
 void handle_worker_end() {
@@ -244,6 +269,7 @@ void handle_worker_end() {
   g_run_stop_flags.stop_request = 0;
   g_run_stop_flags.stop_once_more = 0;
   monitor.active = 0;
+  notify_run_ended();
 }
 
 }  // namespace

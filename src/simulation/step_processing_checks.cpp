@@ -10,6 +10,7 @@
 #include "host/check_modes.h"
 #include "host/simulation_output_files.h"
 #include "host/simulation_run_state.h"
+#include "host/work_model_lock.h"
 #include "machine/forward_kinematics.h"
 #include "machine/machine_definition.h"
 #include "machine/machine_position_update.h"
@@ -187,7 +188,11 @@ int is_layout_tool_pot(int32_t pot) { return pot >= 0 && pot < kLayoutPotCount &
 int cut_and_check_step(const StepMove& move, int32_t k, int32_t n, int32_t kind) {
   clear_removed_volume();
   reset_alarm_flags();
-  cut_dispatch(kind);
+  {
+    // A repaint in cut-and-show-result mode reads the work meanwhile.
+    WorkModelLock lock;
+    cut_dispatch(kind);
+  }
   const int feed_limit_stop = check_feed_limit(move, kind);
   const bool removed = flag(g_alarm_flags.material_removed);
   const bool rapid_cut = removed && move.rapid_check_armed;

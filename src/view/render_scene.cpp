@@ -5,6 +5,7 @@
 
 #include "host/display_settings.h"
 #include "host/scene_dirty_flags.h"
+#include "host/work_model_lock.h"
 #include "machine/machine_definition.h"
 #include "machine/machine_part_models.h"
 #include "machine/positions.h"
@@ -198,6 +199,8 @@ void render_scene(WorkModel* work, WorkDisplayListIds* ids) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   // Rebuilds.
   if (has_work && work_display_requested(work->current_level)) {
+    // The worker may be cutting the work (cut-and-show-result mode).
+    WorkModelLock lock;
     if (work == &g_work_models[0] && ids == &g_work_display_list_ids) {
       build_work_display();
     } else if (s.work != kShownOff) {

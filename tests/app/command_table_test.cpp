@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/command_table.h"
+#include "app/program_startup.h"
 #include "app/cursors.h"
 #include "host/model_operation_busy.h"
 #include "shell_test_support.h"
@@ -27,6 +28,7 @@ TEST_F(CommandTableTest, EveryIdOfTheTableReachesItsHandlerOrTheReport) {
     for (int32_t id = table[i].first_id; id <= table[i].last_id; ++id) {
       if (id == 105) continue;  // below
       int result = dispatch_command(id, 0);
+      end_run_before_exit();  // a cut command started a run
       if (table[i].handler == nullptr) {
         EXPECT_EQ(result, kCommandNotThereYet) << id;
         EXPECT_EQ(last_unavailable_command(), id);
@@ -42,7 +44,10 @@ TEST_F(CommandTableTest, EveryMenuItemIsACommandAndUnknownIdsFallToTheDefault) {
   std::vector<int32_t> ids;
   collect_ids(g_main_menu.popups, &ids);
   ASSERT_GT(ids.size(), 55u);
-  for (int32_t id : ids) EXPECT_NE(dispatch_command(id == 105 ? 32794 : id, 0), kCommandDefault) << id;
+  for (int32_t id : ids) {
+    EXPECT_NE(dispatch_command(id == 105 ? 32794 : id, 0), kCommandDefault) << id;
+    end_run_before_exit();  // a cut command started a run
+  }
   for (int32_t id : {0, 1, 258, 259, 260, 262, 32770, 32954, 65535, -5})
     EXPECT_EQ(dispatch_command(id, 0), kCommandDefault) << id;
 }

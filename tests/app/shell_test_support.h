@@ -74,9 +74,7 @@ inline void reset_every_shell_logic_record() {
   g_radius_offset_alarm_flag = 0;
   g_logged_alarm_kinds.stop_kind = kStopKindNone;
   set_stop_kind_label("");
-  g_batch_run_state.running = 0;
-  g_batch_run_state.stop_pending = kBatchGoesOn;
-  g_macro_status.finished = 0;
+  reset_batch_run_state();
   g_view_display_flags.fixed_table = 0;
   g_view_display_flags.fixed_rotary_table = 0;
   build_main_menu(&g_main_menu);

@@ -148,15 +148,12 @@ TEST_F(WindowTextsTest, HeldBlockLabelsAndTheirPrecedence) {
 TEST_F(WindowTextsTest, MacroTextsAreShownOnceAndTheBasicModelPart) {
   g_ui_language = kUiLanguageEnglish;
   set_main_window_minimised(0);
-  {
-    std::lock_guard<std::mutex> lock(g_macro_status.mutex);
-    g_macro_status.name = "job.mac";
-  }
+  set_batch_macro_name("job.mac");
   g_batch_run_state.running = 1;
   update_status_bar_parts();
   EXPECT_EQ(status_part(9), "Runnning MAC:job.mac");
   g_batch_run_state.running = 0;
-  g_macro_status.finished = 1;
+  g_batch_run_state.finished = 1;
   g_simulation_run_state.block_held = 1;  // part 9 is not emptied with a held block
   update_status_bar_parts();
   EXPECT_EQ(status_part(9), "Complete Macro");

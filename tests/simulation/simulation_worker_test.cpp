@@ -362,7 +362,8 @@ TEST_F(SimulationRunTest, APauseModeAlarmHoldsBeforeTheNextBlockExceptInLogMode)
               "<<< INTERFERENCE INFORMATION >>>\n--------------\nVICE\n2:G01 X10. (HIT)\n")
         << c.what;
     EXPECT_EQ(g_logged_alarm_kinds.stop_kind.load(), kStopKindNone) << c.what;
-    EXPECT_EQ(g_run_log, c.log_mode ? "\n" : "") << c.what;
+    // The record's line end is the job's or the macro's, not the run's.
+    EXPECT_EQ(g_run_log, "") << c.what;
   }
 }
 
@@ -381,7 +382,7 @@ TEST_F(SimulationRunTest, AMissingNcProgramEndsTheRunBeforeAnyBlock) {
   ASSERT_EQ(start_cutting_run(kRunModeRealCut), 1);
   drive(Driver{});
   EXPECT_TRUE(g_messages.empty());
-  EXPECT_EQ(g_run_log, " - The NC data does not exist.\n");
+  EXPECT_EQ(g_run_log, " - The NC data does not exist.");
 }
 
 TEST_F(SimulationRunTest, SkipModeFramesEveryBlocksPerFrameLines) {

@@ -21,8 +21,10 @@
 #include "app/qt/message_boxes.h"
 #include "app/qt/view_widget.h"
 #include "app/view_start_files.h"
+#include "app/run_control.h"
 #include "app/settings_write_back.h"
 #include "app/shell_view.h"
+#include "app/startup_job.h"
 #include "app/window_texts.h"
 #include "host/editor_link.h"
 #include "host/messages.h"
@@ -42,16 +44,15 @@ bool display_server_present() {
   return (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-// The batch forms: the actions of the command line run without a window.
+// The batch forms: the actions of the command line run without a window,
+// on this thread; a cut is watched by the loop of the waiting job.
 int run_without_display() {
-  int code = kExitSuccess;
   if (g_startup_request.any_action) {
-    const char* text = ui_text("起動時の自動処理はまだ使えません", "The start-up actions are not available yet");
-    show_message(text, "ZELMORVEGA");
-    code = kExitUnusableCommand;
+    install_batch_termination_signals();
+    run_startup_actions();
   }
   free_after_message_loop();
-  return code;
+  return program_exit_code(kExitSuccess);
 }
 
 void place_window(MainWindow* window) {

@@ -3,6 +3,7 @@
 
 #include "app/qt/cursor_images.h"
 #include "app/qt/message_boxes.h"
+#include "app/qt/run_driver.h"
 #include "app/qt/view_widget.h"
 
 #include <QActionGroup>
@@ -17,6 +18,7 @@
 
 #include "app/command_table.h"
 #include "app/cursors.h"
+#include "app/main_window_keys.h"
 #include "app/menu_model.h"
 #include "app/message_pump.h"
 #include "app/program_startup.h"
@@ -180,6 +182,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // goes and the tables are freed; a worker waiting for a box is let go
   // first, since this thread will not show it any more.
   release_message_boxes();
+  finish_startup_job();
   end_run_before_exit();
   event->accept();
 }
@@ -255,8 +258,25 @@ void MainWindow::showEvent(QShowEvent* event) {
   }
 }
 
+void MainWindow::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  start_startup_job_once();  // the start-up job begins after the first paint
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  const int32_t key = shell_key_code(event);
+  const int32_t shift = (event->modifiers() & Qt::ShiftModifier) ? 1 : 0;
+  if (key == 0 || handle_main_window_key_down(key, shift) == kKeyIgnored) QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
+  handle_main_window_key_up(shell_key_code(event));
+  QMainWindow::keyReleaseEvent(event);
+}
+
 void install_main_window(MainWindow* window) {
   g_window = window;
   install_shell_view(window != nullptr ? &kView : nullptr);
   set_message_pump_handler(window != nullptr ? handle_pending_events : nullptr);
+  install_run_driver(window);
 }
