@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/command_table.h"
+#include "app/macro_exec.h"
 #include "app/main_window_keys.h"
 #include "app/run_control.h"
 #include "app/shell_view.h"
@@ -54,4 +55,9 @@ void job_sleep(int32_t milliseconds) {
 void job_run_on_ui_thread(void (*work)(void* context), void* context) {
   if (g_job != nullptr && g_job->run_on_ui_thread != nullptr) return g_job->run_on_ui_thread(work, context);
   work(context);
+}
+
+int job_exec_program(const std::vector<std::string>& words) {
+  if (g_job != nullptr && g_job->exec_program != nullptr) return g_job->exec_program(words);
+  return run_exec_command(words);
 }

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Window commands of window_command.
 inline constexpr int32_t kWindowMinimise = 1;
@@ -24,6 +26,7 @@ struct JobServices {
   void (*wait_for_run)();
   void (*sleep_ms)(int32_t milliseconds);
   void (*run_on_ui_thread)(void (*work)(void* context), void* context);
+  int (*exec_program)(const std::vector<std::string>& words);
 };
 
 // Makes `services` the job services; nullptr restores the defaults. Used in
@@ -55,6 +58,10 @@ void job_wait_for_run();
 
 // Sleeps `milliseconds` (0 or less: not at all). Default: a real sleep.
 void job_sleep(int32_t milliseconds);
+
+// Starts the program of `words` and waits for it (the macro's EXEC).
+// Default: run_exec_command.
+int job_exec_program(const std::vector<std::string>& words);
 
 // Runs `work(context)` on the user-interface thread and returns when it has
 // run (the macro's setters change shared records there). Default: on this

@@ -12,7 +12,6 @@
 #include "app/exit_codes.h"
 #include "app/job_services.h"
 #include "app/macro_arguments.h"
-#include "app/macro_exec.h"
 #include "app/menu_states.h"
 #include "app/run_control.h"
 #include "app/shell_view.h"
@@ -326,7 +325,7 @@ void exec(const std::string& line, size_t length) {
   if (*text != ' ' && *text != '\t') return;
   std::string expanded;
   expand_batch_path_macros(text, &expanded);
-  run_exec_command(split_exec_words(expanded));
+  job_exec_program(split_exec_words(expanded));
 }
 
 // The stop pending of the last run as an exit code.

@@ -40,6 +40,7 @@ inline const JobServices kRecordingJob = {
     [] { g_job_calls.push_back("wait"); },
     [](int32_t ms) { g_job_calls.push_back("sleep " + std::to_string(ms)); },
     nullptr,
+    nullptr,  // EXEC starts the program
 };
 
 class JobTest : public ShellLogicTest {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/batch_run_state.h"
+#include "host/shell_records.h"
 #include "host/progress.h"
 #include "host/reader_plugin.h"
 #include "host/run_shell_services.h"
@@ -219,6 +220,41 @@ TEST_F(RunMonitorDutiesTest, AnAbortedRunMarksARunningBatchToStop) {
   ASSERT_TRUE(run(program));
   EXPECT_EQ(g_run_monitor_state.last_run_aborted, 0);
   EXPECT_EQ(g_batch_run_state.stop_pending.load(), kBatchGoesOn);
+}
+
+// An alarm puts the tool back at the control point and marks a running
+// macro to stop; a clean end leaves the tool where the program ended it; an
+// abort keeps its position in the run start positions and also goes back.
+TEST_F(RunMonitorDutiesTest, OnlyAnAlarmOrAnAbortPutsTheToolBackAtTheControlPoint) {
+  reset_shell_records();
+  const double control[kAxisCount] = {1.0, 2.0, 3.0, 0.0, 0.0};
+  for (int axis = 0; axis < kAxisCount; axis++) g_initial_control_point.program[axis] = control[axis];
+  g_run_start_positions.work_coordinate_system = 2;
+  g_batch_run_state.running = 1;
+  double position[kAxisCount];
+
+  ASSERT_TRUE(run("G01 X5. F100.\nG01 X7.\nM30\n"));
+  EXPECT_EQ(g_run_monitor_state.last_alarm_code, 0);
+  get_program_position(position);
+  EXPECT_EQ(position[0], 7.0);
+  EXPECT_EQ(g_batch_run_state.stop_pending.load(), kBatchGoesOn);
+
+  ASSERT_TRUE(run("G01 X5. F100.\nG01 X10. (CUT)\nM30\n"));
+  EXPECT_NE(g_run_monitor_state.last_alarm_code, 0);
+  EXPECT_EQ(g_batch_run_state.stop_pending.load(), kBatchStopAfterAlarm);
+  get_program_position(position);
+  for (int axis = 0; axis < 3; axis++) EXPECT_EQ(position[axis], control[axis]) << axis;
+  EXPECT_EQ(g_work_offset_table.index_in_use, 2);
+
+  g_batch_run_state.stop_pending = kBatchGoesOn;
+  g_controller_settings.stop_mode = 1;
+  ASSERT_TRUE(run("G01 X5. F100.\nM00\nG01 X10.\nM30\n", true));
+  EXPECT_EQ(g_run_monitor_state.last_run_aborted, 1);
+  EXPECT_EQ(g_run_start_positions.program_position[0], 5.0);  // where the run was stopped
+  get_program_position(position);
+  for (int axis = 0; axis < 3; axis++) EXPECT_EQ(position[axis], control[axis]) << axis;
+  g_controller_settings.stop_mode = 0;
+  reset_shell_records();
 }
 
 struct WarningCase {

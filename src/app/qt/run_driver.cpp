@@ -104,7 +104,8 @@ void run_on_ui_thread(void (*work)(void*), void* context) {
 }
 
 const JobServices kJob = {send_command, press_main_window_key, press_view_key, window_command,
-                          end_program,  wait_for_run,          sleep_ms,       run_on_ui_thread};
+                          end_program,  wait_for_run,          sleep_ms,       run_on_ui_thread,
+                          nullptr};
 
 }  // namespace
 
