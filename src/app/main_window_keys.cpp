@@ -51,6 +51,11 @@ int step_run_mode(int32_t shift_down) {
 
 }  // namespace
 
+int post_command(int32_t id) {
+  g_poster(id);
+  return 1;
+}
+
 void install_command_poster(CommandPoster poster) { g_poster = poster ? poster : &dispatch_now; }
 
 int handle_main_window_key_down(int32_t key, int32_t shift_down) {

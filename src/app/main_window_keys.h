@@ -29,6 +29,9 @@ using CommandPoster = void (*)(int32_t id);
 // runs the command at once through dispatch_command.
 void install_command_poster(CommandPoster poster);
 
+// Posts command `id` through the installed poster. Returns 1.
+int post_command(int32_t id);
+
 // A key-down of `key` in the main window; `shift_down` 1 while Shift is held.
 // The "ESCAPE KEY" during a run (with a window) asks the run to abort; F5, F6
 // and F7 post 32776, 32777 and 32778 when an NC program is selected; the

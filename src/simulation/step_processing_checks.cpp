@@ -179,6 +179,22 @@ void write_interference2_position(int32_t k, int32_t n) {
 
 }  // namespace
 
+int cut_and_check_manual_placement() {
+  clear_removed_volume();
+  reset_alarm_flags();
+  {
+    WorkModelLock lock;
+    if (layout_step()) {
+      cut_with_layout_tools();
+    } else {
+      cut_at_tool_pose();
+      check_tool_and_holder_of_step();
+      check_heads_of_step();
+    }
+  }
+  return flag(g_alarm_flags.material_removed) || tool_flag_set() || any_interference_flag() ? 1 : 0;
+}
+
 int32_t turning_angle_count(double radius, double move_pitch) {
   return move_step_count(2.0 * kPi * radius, move_pitch);
 }

@@ -35,3 +35,9 @@ int32_t turning_angle_count(double radius, double move_pitch);
 // sets `g_step_cut_state` and, at an alarm, writes the interference2 line
 // and asks classify_alarms. Returns kStepGoesOn or kStepEndsRun. Never fails.
 int cut_and_check_step(const StepMove& move, int32_t k, int32_t n, int32_t kind);
+
+// A placement made by hand outside a run (a jog step): clears the removed
+// volume and the alarm flags, cuts the current work at the tool pose (or
+// with the layout tools) and runs the ring and head checks whose modes are
+// on. Returns 1 when material was removed or an alarm flag is set, else 0.
+int cut_and_check_manual_placement();
