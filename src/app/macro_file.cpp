@@ -12,6 +12,7 @@
 #include "app/exit_codes.h"
 #include "app/job_services.h"
 #include "app/macro_arguments.h"
+#include "app/macro_exec.h"
 #include "app/menu_states.h"
 #include "app/run_control.h"
 #include "app/shell_view.h"
@@ -320,12 +321,13 @@ int save_image(const std::string& line, size_t length) {
   return g_command_outcome.output_not_written.load() ? kExitOutputNotWritten : kExitSuccess;
 }
 
-void exec(const std::string& line, size_t length) {
+// A program that cannot be started is a failure of the macro.
+int exec(const std::string& line, size_t length) {
   const char* text = after_word(line, length, 0);
-  if (*text != ' ' && *text != '\t') return;
+  if (*text != ' ' && *text != '\t') return kExitSuccess;
   std::string expanded;
   expand_batch_path_macros(text, &expanded);
-  job_exec_program(split_exec_words(expanded));
+  return job_exec_program(split_exec_words(expanded)) == kExecNotStarted ? kExitUnusableCommand : kExitSuccess;
 }
 
 // The stop pending of the last run as an exit code.
@@ -372,7 +374,7 @@ int32_t interpret_macro_line(const std::string& line, int* failure_code) {
       break;
     }
     case kWordSaveImage: failure = save_image(line, length); break;
-    case kWordExec: exec(line, length); break;
+    case kWordExec: failure = exec(line, length); break;
     case kWordExit:
       refresh_status_bar();
       job_end_program();

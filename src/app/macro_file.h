@@ -31,7 +31,7 @@ struct MacroRunResult {
 // the command line is loaded first (a file that cannot be opened ends the
 // program). For every line: trailing blanks and tabs are removed; while a
 // stop is pending (an aborted run, an alarm, a failed LOAD_WORK,
-// SELECT_NCDATA, SAVE_WORK or SAVE_IMAGE) any line but CONTINUE ends the
+// SELECT_NCDATA, SAVE_WORK or SAVE_IMAGE, an EXEC that could not start) any line but CONTINUE ends the
 // macro and CONTINUE clears the stop; otherwise the line is interpreted
 // (interpret_macro_line). With `unattended` 1 (named on the command line, or
 // no display) an end at a pending stop or at the end of the file ends the

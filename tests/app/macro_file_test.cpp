@@ -267,7 +267,8 @@ TEST_F(MacroFileTest, ExecSplitsWordsAndRunsTheProgramWithoutAShell) {
   const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(out, 0);
   dup2(out, 1);
-  run_macro("EXEC printf \"%s\\n\" \"a b\" c\nEXEC sh -c \"exit 3\"\nEXEC no-such-program-here x\n");
+  const MacroRunResult result =
+      run_macro("EXEC printf \"%s\\n\" \"a b\" c\nEXEC sh -c \"exit 3\"\nEXEC no-such-program-here x\nSLEEP 1\n");
   std::fflush(stdout);
   dup2(saved, 1);
   close(saved);
@@ -277,6 +278,10 @@ TEST_F(MacroFileTest, ExecSplitsWordsAndRunsTheProgramWithoutAShell) {
   EXPECT_NE(log.find("EXEC printf %s\\n a b c - exit status 0\n"), std::string::npos) << log;
   EXPECT_NE(log.find("EXEC sh -c exit 3 - exit status 3\n"), std::string::npos) << log;
   EXPECT_NE(log.find("EXEC no-such-program-here x - cannot start: "), std::string::npos) << log;
+  // A program that cannot start ends the macro like a failed command.
+  EXPECT_EQ(result.ending, kMacroStopped);
+  EXPECT_EQ(result.exit_code, kExitUnusableCommand);
+  EXPECT_TRUE(g_job_calls.empty());
   EXPECT_EQ(run_exec_command({"sh", "-c", "kill -9 $$"}), 128 + 9);
 }
 
