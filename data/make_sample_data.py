@@ -7,7 +7,8 @@ cycle; the copy in data/ is its output) and the box work box.dme (X 0..100,
 Y 0..80, Z -30..0 at pitch 0.5) in the program's own .DME layout: the tag,
 the placement, the line counts, the pitch, the origin and the Z, Y and X
 dexel families, each dexel its boundary count, the boundary values, their
-attribute bytes and their ids."""
+attribute bytes and their ids. With --box CORNERS,PITCH FILE it writes only
+a box work of other corners (the tests' boxes)."""
 import math
 import os
 import struct
@@ -66,21 +67,26 @@ def fmt(value):
     return text if not text.endswith("-0.") else "0."
 
 
-def box_work():
-    lines = [int(round((BOX_MAX[i] - BOX_MIN[i]) / PITCH)) + 1 for i in range(3)]
+def box_work(box_min=BOX_MIN, box_max=BOX_MAX, pitch=PITCH):
+    lines = [int(round((box_max[i] - box_min[i]) / pitch)) + 1 for i in range(3)]
     parts = [b"V1.0M       ", struct.pack("<12d", 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0),
-             struct.pack("<3i", *lines), struct.pack("<d", PITCH), struct.pack("<3d", *BOX_MIN)]
+             struct.pack("<3i", *lines), struct.pack("<d", pitch), struct.pack("<3d", *box_min)]
     # Family f runs along axis f; its dexels are indexed a + b * lines[a]
     # with a on axis (f + 1) % 3 and b on axis (f + 2) % 3; every dexel holds
     # the box's segment along its axis.
     for family in (2, 1, 0):
         axis_a, axis_b = (family + 1) % 3, (family + 2) % 3
-        dexel = struct.pack("<i2d", 2, BOX_MIN[family], BOX_MAX[family]) + bytes(2) + struct.pack("<2i", 0, 0)
+        dexel = struct.pack("<i2d", 2, box_min[family], box_max[family]) + bytes(2) + struct.pack("<2i", 0, 0)
         parts.append(dexel * (lines[axis_a] * lines[axis_b]))
     return b"".join(parts)
 
 
 def main():
+    if sys.argv[1] == "--box":  # --box X0,Y0,Z0,X1,Y1,Z1,PITCH FILE: another box work
+        v = [float(t) for t in sys.argv[2].split(",")]
+        with open(sys.argv[3], "wb") as f:
+            f.write(box_work(tuple(v[0:3]), tuple(v[3:6]), v[6]))
+        return
     folder = sys.argv[1]
     with open(os.path.join(folder, "part.nc"), "w", newline="\r\n") as f:
         f.write("\n".join(nc_program()) + "\n")

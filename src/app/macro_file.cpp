@@ -288,12 +288,15 @@ void cut(const std::string& line, size_t length, MacroWord word) {
 }
 
 void diff(const std::string& line, size_t length) {
-  if (g_file_names.basic_model.empty()) return;
   const size_t sign = line.find_first_of("+-", length);
+  bool basic_model = false;
   on_ui_thread([&] {
+    basic_model = !g_file_names.basic_model.empty();
+    if (!basic_model) return;
     if (sign != std::string::npos) parse_difference_spec(line.c_str() + sign);
     g_startup_request.difference_request = 1;
   });
+  if (!basic_model) return;
   send(32893, 0);
   on_ui_thread([] { g_startup_request.difference_request = 0; });
 }

@@ -13,6 +13,7 @@
 #include "app/menu_states.h"
 #include "app/plugin_loader.h"
 #include "app/progress_display.h"
+#include "app/run_control.h"
 #include "app/settings_file.h"
 #include "app/shell_view.h"
 #include "app/startup_job.h"
@@ -47,8 +48,8 @@ void show_status_text(const char* text) { set_status_part(0, text != nullptr ? t
 // and questions take their safe answer until the window installs its boxes.
 const MessageServices kMessageServices = {show_status_text, nullptr};
 const ShellStatusServices kStatusServices = {update_status_bar_parts, refresh_menu_checks};
-const RunShellServices kRunServices = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       refresh_window_title, enable_run_menus, nullptr};
+const RunShellServices kRunServices = {nullptr, nullptr, nullptr, nullptr, nullptr, show_stop_display,
+                                       release_stop_display, refresh_window_title, enable_run_menus, nullptr};
 
 int definition_missing(const std::string& name) {
   std::string text = std::string(ui_text("ファイルが開けません: ", "Cannot open the file: ")) + name;

@@ -10,6 +10,8 @@
 #include "app/menu_states.h"
 #include "app/program_startup.h"
 #include "app/shell_view.h"
+#include "app/window_texts.h"
+#include "host/panel_services.h"
 #include "host/run_idle_wait.h"
 #include "host/run_stop_flags.h"
 #include "host/run_watch_flags.h"
@@ -34,6 +36,9 @@ void start_monitor_timer() {
 }
 
 void on_termination_signal(int) { g_termination = 1; }
+
+constexpr int32_t kBlinkPeriodMs = 500;
+bool g_blink_running = false;
 
 }  // namespace
 
@@ -69,10 +74,36 @@ void request_abort_from_user() {
   start_monitor_timer();
 }
 
+void show_stop_display() {
+  begin_panel_drawing(nullptr);
+  draw_nc_status_cell();
+  end_panel_drawing(nullptr);
+  g_simulation_run_state.blink_phase = 0;
+  if (g_timer != nullptr && g_timer->start_blink_timer != nullptr) g_timer->start_blink_timer(kBlinkPeriodMs);
+}
+
+void release_stop_display() {
+  if (g_timer != nullptr && g_timer->stop_blink_timer != nullptr) g_timer->stop_blink_timer();
+  g_simulation_run_state.blink_phase = 0;
+  set_status_part(3, "");
+  set_status_part(4, "");
+}
+
+void run_blink_tick() {
+  if (g_blink_running) return;
+  g_blink_running = true;
+  SimulationRunState& run = g_simulation_run_state;
+  run.blink_phase = 1 - run.blink_phase.load();
+  update_status_bar_parts();
+  g_blink_running = false;
+}
+
 int run_control_tick() {
   const int result = run_monitor_tick();
-  if (result == kRunMonitorEnded && g_run_monitor_state.last_run_aborted && g_startup_request.exit_code_on_abort)
-    g_exit_code_override = -1;
+  if (result != kRunMonitorEnded) return result;
+  // An aborted run may end at a stop: its blink ends with it.
+  if (g_timer != nullptr && g_timer->stop_blink_timer != nullptr) g_timer->stop_blink_timer();
+  if (g_run_monitor_state.last_run_aborted && g_startup_request.exit_code_on_abort) g_exit_code_override = -1;
   return result;
 }
 

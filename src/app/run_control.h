@@ -14,6 +14,10 @@ struct RunTimerServices {
   // Starts (or restarts) the timer that calls run_control_tick every
   // `period_ms` milliseconds until the tick reports the run ended.
   void (*start_monitor_timer)(int32_t period_ms);
+  // The blink timer of the stop display: calls run_blink_tick every
+  // `period_ms` until stopped.
+  void (*start_blink_timer)(int32_t period_ms);
+  void (*stop_blink_timer)();
 };
 
 // Makes `services` the timer service; nullptr removes it. Used in place.
@@ -33,8 +37,23 @@ int cut_command(int32_t id, int64_t parameter);
 // stop. Nothing without a run. Never fails.
 void request_abort_from_user();
 
-// One monitor tick (run_monitor_tick). After a run's end: an aborted run of
-// the silent automatic kinds (X5, X6) sets the exit code override to -1.
+// The stop display when the worker holds at a stop (the run services' stop
+// display): the NC cell shows the held block, the blink phase starts at 0 and
+// the blink timer at 500 ms. Never fails.
+void show_stop_display();
+
+// The release of the stop display at GO: the blink timer stops, the blink
+// phase is 0 and status-bar parts 3 and 4 are emptied. Never fails.
+void release_stop_display();
+
+// One blink tick: the blink phase flips and the status bar (which shows
+// "G or ESC" in phase 1) is refreshed; a tick that comes while the last one
+// still runs does nothing. Never fails.
+void run_blink_tick();
+
+// One monitor tick (run_monitor_tick). After a run's end: the blink timer
+// stops, and an aborted run of the silent automatic kinds (X5, X6) sets the
+// exit code override to -1.
 // Returns what run_monitor_tick returns.
 int run_control_tick();
 

@@ -3,6 +3,7 @@
 
 #include "app/batch_log.h"
 #include "app/command_outcome.h"
+#include "app/command_table.h"
 #include "app/exit_codes.h"
 #include "app/job_services.h"
 #include "app/macro_file.h"
@@ -23,9 +24,13 @@ void fail(int code) {
 
 int32_t nc_error() { return g_nc_run_status.nc_error.load(); }
 
+// A command whose work is not built yet fails the job as a request the
+// program cannot carry out.
 int send(int32_t id, int64_t parameter) {
   clear_command_outcome();
-  return job_send_command(id, parameter);
+  const int result = job_send_command(id, parameter);
+  if (result == kCommandNotThereYet || result == kCommandDefault) fail(kExitUnusableCommand);
+  return result;
 }
 
 void clear_import_adjustments() {

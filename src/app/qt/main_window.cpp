@@ -255,6 +255,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     update_status_bar_parts();
     for (int part = 0; part < 10; ++part) status_parts_->refresh_part(part);
     refresh_caption();
+    // A minimised window is not painted: its start-up job starts now.
+    if (isMinimized()) start_startup_job_once();
   }
 }
 

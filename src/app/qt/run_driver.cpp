@@ -59,7 +59,21 @@ void start_monitor_timer(int32_t period_ms) {
   });
 }
 
-const RunTimerServices kTimer = {start_monitor_timer};
+QTimer* g_blink_timer = nullptr;
+
+void start_blink_timer(int32_t period_ms) {
+  run_blocking([period_ms] {
+    if (g_blink_timer != nullptr) g_blink_timer->start(period_ms);
+  });
+}
+
+void stop_blink_timer() {
+  run_blocking([] {
+    if (g_blink_timer != nullptr) g_blink_timer->stop();
+  });
+}
+
+const RunTimerServices kTimer = {start_monitor_timer, start_blink_timer, stop_blink_timer};
 
 int send_command(int32_t id, int64_t parameter) {
   if (g_job_cancelled.load()) return kCommandRefused;
@@ -116,11 +130,15 @@ void install_run_driver(QMainWindow* window) {
     install_job_services(nullptr);
     delete g_monitor_timer;
     g_monitor_timer = nullptr;
+    delete g_blink_timer;
+    g_blink_timer = nullptr;
     return;
   }
   if (g_monitor_timer == nullptr) {
     g_monitor_timer = new QTimer();
     QObject::connect(g_monitor_timer, &QTimer::timeout, [] { monitor_tick(); });
+    g_blink_timer = new QTimer();
+    QObject::connect(g_blink_timer, &QTimer::timeout, [] { run_blink_tick(); });
   }
   install_run_timer_services(&kTimer);
   install_job_services(&kJob);
