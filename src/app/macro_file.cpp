@@ -333,6 +333,17 @@ int exec(const std::string& line, size_t length) {
   return job_exec_program(split_exec_words(expanded)) == kExecNotStarted ? kExitUnusableCommand : kExitSuccess;
 }
 
+// A failed line goes to the run log with the exit code it leaves.
+void log_failed_line(const std::string& line, int code) {
+  on_ui_thread([&] {
+    const bool was_open = batch_log_is_open();
+    if (!was_open) open_batch_log();
+    write_batch_log_line(line.c_str());
+    write_batch_log_text((" - failed (exit code " + std::to_string(code) + ")\n").c_str());
+    if (!was_open) close_batch_log();
+  });
+}
+
 // The stop pending of the last run as an exit code.
 int pending_stop_exit_code() {
   const int code = last_run_exit_code();
@@ -415,6 +426,7 @@ MacroRunResult run_batch_file(int32_t unattended) {
   set_batch_macro_name(g_file_names.macro_file);
   batch.stop_pending = kBatchGoesOn;
   batch.finished = 0;
+  batch.unattended = unattended ? 1 : 0;
   batch.running = 1;
   int failure = kExitSuccess;  // a failed command acts as a pending stop
   std::vector<char> buffer(kMacroLineMax + 1);
@@ -441,10 +453,12 @@ MacroRunResult run_batch_file(int32_t unattended) {
       failure = kExitSuccess;
     }
     refresh_status_bar();
+    const int failed_before = failure;
     if (interpret_macro_line(line, &failure) == kMacroExited) {
       result.ending = kMacroExited;
       break;
     }
+    if (failure != kExitSuccess && failed_before == kExitSuccess) log_failed_line(line, failure);
   }
   close_line_reader(reader);
   if (result.ending == kMacroEndOfFile && (batch.stop_pending.load() > 0 || failure != kExitSuccess)) {
@@ -453,6 +467,7 @@ MacroRunResult run_batch_file(int32_t unattended) {
   }
   if (batch.stop_pending.load() == 0 && result.ending != kMacroStopped) batch.finished = 1;
   batch.running = 0;
+  batch.unattended = 0;
   refresh_status_bar();
   if (unattended && result.ending != kMacroExited) job_end_program();
   return result;

@@ -30,5 +30,6 @@ void reset_batch_run_state() {
   g_batch_run_state.running = 0;
   g_batch_run_state.stop_pending = kBatchGoesOn;
   g_batch_run_state.finished = 0;
+  g_batch_run_state.unattended = 0;
   set_batch_macro_name("");
 }

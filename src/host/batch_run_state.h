@@ -20,6 +20,9 @@ struct BatchRunState {
   std::atomic<int32_t> running{0};       // 1 while a macro is executed
   std::atomic<int32_t> stop_pending{kBatchGoesOn};
   std::atomic<int32_t> finished{0};      // 1 when the macro reached its end without a pending stop
+  // 1 while the running macro is unattended (nobody answers a message box:
+  // the boxes become lines on standard error).
+  std::atomic<int32_t> unattended{0};
 };
 
 extern BatchRunState g_batch_run_state;

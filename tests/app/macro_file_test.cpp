@@ -8,6 +8,7 @@
 #include <fcntl.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/exit_codes.h"
 #include "app/macro_arguments.h"
@@ -234,6 +235,9 @@ TEST_F(MacroFileTest, AFailedCommandEndsTheMacroWithItsCode) {
     EXPECT_EQ(result.exit_code, c.exit_code);
     EXPECT_EQ(g_job_calls.back(), "end");  // unattended: the program ends
     EXPECT_EQ(g_job_calls.size(), 2u);
+    const std::string record = std::string(c.macro, std::strlen(c.macro) - 1) + " - failed (exit code " +
+                               std::to_string(c.exit_code) + ")\n";
+    EXPECT_NE(TempFolder::read("zelmor.log").find(record), std::string::npos) << TempFolder::read("zelmor.log");
     clear_job_records();
     g_job_hooks[c.id] = [fail](int64_t) { fail(); };
     result = run_macro(std::string(c.macro) + "CONTINUE\nSLEEP 5\n", 1);

@@ -20,6 +20,7 @@
 
 #include "app/shell_view.h"
 #include "app/unattended_questions.h"
+#include "host/batch_run_state.h"
 #include "host/messages.h"
 
 namespace {
@@ -48,6 +49,11 @@ void show_message_here(const std::string& text, const std::string& caption) {
     answer(text.c_str(), caption.c_str());
     return;
   }
+  // An unattended macro must not wait for a box that nobody closes.
+  if (g_batch_run_state.unattended.load()) {
+    write_message_line_to_stderr(text.c_str(), caption.c_str());
+    return;
+  }
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Ok, g_owner.data());
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -57,6 +63,8 @@ void show_message_here(const std::string& text, const std::string& caption) {
 int ask_here(const std::string& text, const std::string& caption) {
   if (auto answer = g_question_answerer.load())
     return answer(text.c_str(), caption.c_str()) == kQuestionYes ? kQuestionYes : kQuestionNo;
+  // Nobody answers during an unattended macro: the safe answer, said so.
+  if (g_batch_run_state.unattended.load()) return answer_question_unattended(text.c_str(), caption.c_str());
   QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Yes | QMessageBox::No, g_owner.data());
   box.setDefaultButton(QMessageBox::Yes);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Not registered in ctest yet: it needs the work, NC and save commands.
 # The program's unattended runs from outside: the conversions of a box work
 # (-O with the binary STL forms, moved by -XM, turned by -XRZ90) read back by
 # admesh, and the exit codes of the batch runs (a clean run, a missing work,
@@ -22,7 +23,10 @@ run() {  # expected code, description, arguments...
 
 # admesh's figure `key` (e.g. "Volume", "Min X") of `file`.
 figure() {
-  admesh "$1" 2>/dev/null | sed -n "s/.*$2 *: *\([-0-9.e+]*\).*/\1/p" | head -1
+  admesh "$1" 2>/dev/null | python3 -c '
+import re, sys
+m = re.search(re.escape(sys.argv[1]) + r"\s*[:=]\s*([-0-9.e+]+)", sys.stdin.read())
+print(m.group(1) if m else "")' "$2"
 }
 near() {  # value, expected, tolerance, description
   python3 -c "import sys; sys.exit(0 if abs(float('$1') - float('$2')) <= float('$3') else 1)" ||
@@ -68,21 +72,21 @@ check_box swapped.stl "big-endian conversion read back" 0 100 0 50 0 30
 
 # Exit codes of the batch runs.
 run 2 "a missing work" -I zelmor.ini absent.dme -Oout.stl,b
-printf 'G90 G00 X-20. Y-20. Z10.\nG01 Z-1. F500.\nX120.\nG00 Z10.\nM30\n' > "$work/clean.nc"
-run 0 "a clean run" -I zelmor.ini box.dme clean.nc -X6
-printf 'G90 G00 X-20. Y-20. Z10.\nG01 Z-1. F0\nX120.\nM30\n' > "$work/error.nc"
-run 3 "an NC error" -I zelmor.ini box.dme error.nc -X6
-printf 'G90 G00 X-20. Y-20. Z10.\nG00 Z-1.\nX120.\nM30\n' > "$work/alarm.nc"
-run 4 "an alarm" -I zelmor.ini box.dme alarm.nc -X6
+printf 'G90 G00 X-20. Y-20. Z40.\nT1 M06\nG01 Z29. F500.\nX120.\nG00 Z40.\nM30\n' > "$work/clean.nc"
+run 0 "a clean run" -I zelmor.ini box.dme clean.nc -X60
+printf 'G90 G00 X-20. Y-20. Z40.\nT1 M06\nG01 Z29. F500.\nG02 X20. Y-20. R1.\nM30\n' > "$work/error.nc"
+run 3 "an NC error" -I zelmor.ini box.dme error.nc -X60
+printf 'G90 G00 X-20. Y-20. Z40.\nT1 M06\nG00 Z29.\nX120.\nM30\n' > "$work/alarm.nc"
+run 4 "an alarm" -I zelmor.ini box.dme alarm.nc -X60
 run 6 "an output that cannot be written" -I zelmor.ini box.dme -O/nonexistent/folder/out.stl,b
 python3 - "$work/long.nc" <<'PY'
 import sys
-lines = ["G90 G00 X-20. Y-20. Z10.", "G01 Z-1. F500."]
+lines = ["G90 G00 X-20. Y-20. Z40.", "T1 M06", "G01 Z29. F500."]
 for k in range(4000):
     lines.append("X%d. Y%d." % (120 if k % 2 == 0 else -20, k % 50))
 open(sys.argv[1], "w").write("\n".join(lines + ["M30"]) + "\n")
 PY
-(cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$zelmor" -I zelmor.ini box.dme long.nc -X6 >"$work/out" 2>"$work/err") &
+(cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$zelmor" -I zelmor.ini box.dme long.nc -X60 >"$work/out" 2>"$work/err") &
 pid=$!
 sleep 3
 kill -TERM "$pid"

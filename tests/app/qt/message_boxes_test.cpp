@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "app/qt/message_boxes.h"
+#include "host/batch_run_state.h"
 #include "host/messages.h"
 #include "qt_test_application.h"
 
@@ -232,6 +233,16 @@ TEST_F(MessageBoxesTest, ReleasedQuestionAnswersNoWithoutABox) {
   EXPECT_TRUE(g_boxes.empty());
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Do you update the work?: /nc/a.nc (いいえ)\nDo you update the work?: /nc/b.nc (いいえ)\n");
+}
+
+// An unattended macro runs with nobody to close a box: the message becomes a
+// line on standard error and the call returns (a box would wait for ever).
+TEST_F(MessageBoxesTest, AnUnattendedMacroGetsNoModalBox) {
+  set_message_box_answerer(nullptr);
+  g_batch_run_state.unattended = 1;
+  show_message("Save error", "view.png");
+  g_batch_run_state.unattended = 0;
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace
