@@ -296,6 +296,15 @@ double solve_oval_tool_contact(double E, double F, double cr, double D) {
   return 0.0;
 }
 
+void derive_tool_geometry(CurrentTool* tool, double pitch, CurrentToolGeometry* geometry) {
+  widen_by_arbor_clearance(tool, pitch);
+  *geometry = CurrentToolGeometry{};
+  derive_shape_constants(tool->shape, geometry);
+  derive_neck(*tool, geometry);
+  derive_length_kind(tool, geometry);
+  derive_holder_steps(*tool, geometry);
+}
+
 int select_tool_geometry(int32_t pot, double pitch) {
   std::lock_guard<std::recursive_mutex> lock(g_current_tool_mutex);
   const ToolTable& table = g_tool_table;
@@ -329,14 +338,8 @@ int select_tool_geometry(int32_t pot, double pitch) {
     return 0;
   }
 
-  widen_by_arbor_clearance(&t, pitch);
-  CurrentToolGeometry& g = g_current_tool_geometry;
-  g = CurrentToolGeometry{};
-  derive_shape_constants(t.shape, &g);
+  derive_tool_geometry(&t, pitch, &g_current_tool_geometry);
   compute_tool_clearance();
-  derive_neck(t, &g);
-  derive_length_kind(&t, &g);
-  derive_holder_steps(t, &g);
 
   build_tool_solid_model();
   if (pot > 0) g_temporary_tool_flag.store(0);

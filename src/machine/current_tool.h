@@ -95,6 +95,14 @@ extern std::recursive_mutex g_current_tool_mutex;
 // memory runs out for the copies (nothing changed).
 int select_tool_geometry(int32_t pot, double pitch);
 
+// The geometry of `tool` (copies of one pot's records, its shape defined)
+// as a selection with the work pitch `pitch` derives it, without making it
+// current: widens the holder of *tool by the arbor clearance (for a `pitch`
+// above 0), completes its length fields and writes *geometry (the clearance
+// fields stay 0). Reads the settings, writes no global record; the panels
+// draw with it.
+void derive_tool_geometry(CurrentTool* tool, double pitch, CurrentToolGeometry* geometry);
+
 // Stores the "TOOL CLEARANCE" value (a value as given, the work pitch for
 // YES, 0 for NO) and the cutting top radius plus that value in the geometry.
 // Never fails.
