@@ -48,3 +48,14 @@ void add_text(DrawOps* ops, const PixelRect& rect, const std::string& text, uint
   op.align = align;
   ops->push_back(std::move(op));
 }
+
+void add_arc(DrawOps* ops, int32_t x, int32_t y, int32_t radius, int32_t start, int32_t span, uint32_t colour) {
+  DrawOp op;
+  op.kind = kDrawArc;
+  op.point = {x, y};
+  op.radius = radius;
+  op.start_angle = start;
+  op.span = span;
+  op.colour = colour;
+  ops->push_back(std::move(op));
+}

@@ -33,6 +33,7 @@ enum DrawOpKind : int32_t {
   kDrawText,        // text in colour inside rect, align
   kDrawClip,        // clip to rect
   kDrawUnclip,
+  kDrawArc,         // arc of centre point and radius, from start_angle over span degrees, in colour
 };
 
 // Text alignments.
@@ -55,6 +56,9 @@ struct DrawOp {
   uint32_t fill = 0;
   int32_t dotted = 0;
   int32_t align = kTextCentre;
+  int32_t radius = 0;
+  int32_t start_angle = 0;  // degrees, counter-clockwise from the right
+  int32_t span = 0;
   std::vector<PixelPoint> polygon;
   std::string text;
 };
@@ -67,4 +71,7 @@ void add_line(DrawOps* ops, int32_t x, int32_t y);
 void add_pen(DrawOps* ops, uint32_t colour, int32_t dotted);
 void add_fill_rect(DrawOps* ops, const PixelRect& rect, uint32_t colour);
 void add_pixel(DrawOps* ops, int32_t x, int32_t y, uint32_t colour);
+// An arc of the circle of centre (x, y) and radius `radius` from `start`
+// degrees counter-clockwise over `span` degrees (y down on the screen).
+void add_arc(DrawOps* ops, int32_t x, int32_t y, int32_t radius, int32_t start, int32_t span, uint32_t colour);
 void add_text(DrawOps* ops, const PixelRect& rect, const std::string& text, uint32_t colour, int32_t align);

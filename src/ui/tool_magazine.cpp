@@ -62,14 +62,14 @@ void compute_tool_panel_layout(const PixelRect& c, ToolPanelLayout* out) {
   out->tool_area = {L + 5, T + 5, L + (B - T) * 2 / 3 - 5, B - 5};
   for (int k = 0; k < 5; k++) {
     int32_t left = R - 3 - w * (k + 1);
-    out->slots[k] = {left, 5, left + w - 2, B / 2 - B / 12};
-    out->slots[10 - k] = {left, B / 2 + B / 12, left + w - 2, B - 5};
+    out->pot_slots[k] = {left, 5, left + w - 2, B / 2 - B / 12};
+    out->pot_slots[10 - k] = {left, B / 2 + B / 12, left + w - 2, B - 5};
   }
-  const PixelRect& s4 = out->slots[4];
+  const PixelRect& s4 = out->pot_slots[4];
   const int32_t h = s4.bottom - s4.top;
-  out->slots[kReadySlot] = {s4.left - w, B / 2 - h / 2, s4.left - 2, B / 2 - h / 2 + h};
-  const PixelRect& s3 = out->slots[3];
-  const int32_t top = s4.bottom + 3, bottom = out->slots[6].top - 2;
+  out->pot_slots[kReadySlot] = {s4.left - w, B / 2 - h / 2, s4.left - 2, B / 2 - h / 2 + h};
+  const PixelRect& s3 = out->pot_slots[3];
+  const int32_t top = s4.bottom + 3, bottom = out->pot_slots[6].top - 2;
   out->forward_button = {s3.left + 4, top, s3.right - 4, bottom};
   out->back_button = {s4.left + 4, top, s4.right - 4, bottom};
 }
@@ -99,8 +99,8 @@ int tool_panel_click(int32_t x, int32_t y) {
     return kPanelModeCycled;
   }
   for (int k = 0; k < 5; k++) {
-    if (inside(l.slots[k], x, y)) return queue_steps(5 - k, -1, 100);
-    if (inside(l.slots[10 - k], x, y)) return queue_steps(5 - k, +1, 100);
+    if (inside(l.pot_slots[k], x, y)) return queue_steps(5 - k, -1, 100);
+    if (inside(l.pot_slots[10 - k], x, y)) return queue_steps(5 - k, +1, 100);
   }
   for (int dir = 1; dir >= -1; dir -= 2) {
     if (inside(dir > 0 ? l.forward_button : l.back_button, x, y)) {
@@ -110,7 +110,7 @@ int tool_panel_click(int32_t x, int32_t y) {
       return kPanelRepeatStarted;
     }
   }
-  if (inside(l.slots[kReadySlot], x, y)) return select_ready_pot();
+  if (inside(l.pot_slots[kReadySlot], x, y)) return select_ready_pot();
   return kPanelNothing;
 }
 

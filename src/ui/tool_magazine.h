@@ -15,7 +15,7 @@ inline constexpr int kReadySlot = 5;
 
 struct ToolPanelLayout {
   PixelRect tool_area;
-  PixelRect slots[kToolPanelSlots];
+  PixelRect pot_slots[kToolPanelSlots];
   PixelRect forward_button;  // ">>"
   PixelRect back_button;     // "<<"
 };

@@ -79,13 +79,13 @@ TEST_F(ToolMagazineTest, SlotsNeverAddressAPotPastTheTable) {
 TEST_F(ToolMagazineTest, LayoutRowsAndReadySlot) {
   const ToolPanelLayout& l = g_tool_magazine.layout;
   // w = 543 / 11 + 1 = 50; slot 0 is the rightmost of the top row.
-  EXPECT_EQ(l.slots[0].left, 543 - 3 - 50);
-  EXPECT_EQ(l.slots[0].right, l.slots[0].left + 48);
-  EXPECT_EQ(l.slots[10].left, l.slots[0].left);  // slot 10 below slot 0
-  EXPECT_EQ(l.slots[6].left, l.slots[4].left);
-  EXPECT_EQ(l.slots[0].bottom, 141 / 2 - 141 / 12);
-  EXPECT_EQ(l.slots[6].top, 141 / 2 + 141 / 12);
-  EXPECT_EQ(l.slots[kReadySlot].right, l.slots[4].left - 2);
+  EXPECT_EQ(l.pot_slots[0].left, 543 - 3 - 50);
+  EXPECT_EQ(l.pot_slots[0].right, l.pot_slots[0].left + 48);
+  EXPECT_EQ(l.pot_slots[10].left, l.pot_slots[0].left);  // slot 10 below slot 0
+  EXPECT_EQ(l.pot_slots[6].left, l.pot_slots[4].left);
+  EXPECT_EQ(l.pot_slots[0].bottom, 141 / 2 - 141 / 12);
+  EXPECT_EQ(l.pot_slots[6].top, 141 / 2 + 141 / 12);
+  EXPECT_EQ(l.pot_slots[kReadySlot].right, l.pot_slots[4].left - 2);
   EXPECT_EQ(l.tool_area.right, 141 * 2 / 3 - 5);
 }
 
@@ -103,11 +103,11 @@ TEST_F(ToolMagazineTest, FirstButtonTurnsTheShorterWayToPotOne) {
 TEST_F(ToolMagazineTest, SlotClicksQueueStepsBackAndForward) {
   const ToolPanelLayout& l = g_tool_magazine.layout;
   g_tool_magazine.ready_pot = 2;
-  ASSERT_EQ(click(l.slots[0]), kPanelTurning);  // top-row slot 0: five back
+  ASSERT_EQ(click(l.pot_slots[0]), kPanelTurning);  // top-row slot 0: five back
   EXPECT_EQ(g_tool_magazine.step_interval_ms, 100);
   EXPECT_EQ(run_turning(), (std::vector<int32_t>{1, 12, 11, 10, 9}));
   EXPECT_EQ(g_nc_modal_state.selected_tool, 9);
-  ASSERT_EQ(click(l.slots[6]), kPanelTurning);  // bottom row under slot 4: one forward
+  ASSERT_EQ(click(l.pot_slots[6]), kPanelTurning);  // bottom row under slot 4: one forward
   EXPECT_EQ(run_turning(), (std::vector<int32_t>{10}));
 }
 
@@ -149,9 +149,9 @@ TEST_F(ToolMagazineTest, ToolAreaCyclesTheDisplayMode) {
 TEST_F(ToolMagazineTest, ReadySlotSelectsOnlyADefinedPotThatIsNotCurrent) {
   const ToolPanelLayout& l = g_tool_magazine.layout;
   g_tool_magazine.ready_pot = 1;
-  EXPECT_EQ(click(l.slots[kReadySlot]), kPanelNothing);  // pot 1 is current
+  EXPECT_EQ(click(l.pot_slots[kReadySlot]), kPanelNothing);  // pot 1 is current
   g_tool_magazine.ready_pot = 3;
-  EXPECT_EQ(click(l.slots[kReadySlot]), kPanelNothing);  // pot 3 is not defined
+  EXPECT_EQ(click(l.pot_slots[kReadySlot]), kPanelNothing);  // pot 3 is not defined
   EXPECT_EQ(g_tool_table.current_pot.load(), 1);
 }
 
@@ -161,7 +161,7 @@ TEST_F(ToolMagazineTest, TemporaryToolAndRunRefuseInput) {
   for (int state = 0; state < 2; state++) {
     g_temporary_tool_flag.store(state == 0 ? 1 : 0);
     g_simulation_run_state.run_mode.store(state == 1 ? kRunModeRealCut : kRunModeIdle);
-    EXPECT_EQ(click(l.slots[0]), kPanelNothing);
+    EXPECT_EQ(click(l.pot_slots[0]), kPanelNothing);
     EXPECT_EQ(click(l.tool_area), kPanelNothing);
     EXPECT_EQ(click(l.forward_button), kPanelNothing);
     EXPECT_EQ(tool_panel_wheel(120), kPanelNothing);

@@ -68,6 +68,11 @@ void paint_draw_ops(QPainter* p, const DrawOps& ops) {
       case kDrawUnclip:
         p->setClipping(false);
         break;
+      case kDrawArc:
+        p->setPen(QPen(to_qcolor(op.colour)));
+        p->drawArc(op.point.x - op.radius, op.point.y - op.radius, 2 * op.radius, 2 * op.radius,
+                   op.start_angle * 16, op.span * 16);
+        break;
       default:
         break;
     }
