@@ -17,3 +17,9 @@ int tool_panel_editor_button();
 // refused or cancelled, else what the reader returned (the message of a
 // failed read is the reader's).
 int tool_panel_change_tool_table(const std::string& path);
+
+// "Change": asks for a tool table (open kind 0, from the folder of the
+// current one, `owner` the panel) and reads the one chosen as above.
+// Returns what tool_panel_change_tool_table returned; 0 when refused or
+// cancelled (no dialog is shown when refused).
+int tool_panel_change_button(void* owner);

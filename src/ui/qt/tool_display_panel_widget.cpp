@@ -42,8 +42,7 @@ ToolDisplayPanelWidget::ToolDisplayPanelWidget(QWidget* parent)
   connect(first_button_, &QPushButton::clicked, this, [this] { act(tool_panel_first_button()); });
   connect(editor_button_, &QPushButton::clicked, this, [] { tool_panel_editor_button(); });
   connect(change_button_, &QPushButton::clicked, this, [this] {
-    if (!ask_tool_table) return;
-    if (tool_panel_change_tool_table(ask_tool_table()) != 0) repaint_parts(kPaintBoth);
+    if (tool_panel_change_button(this) != 0) repaint_parts(kPaintBoth);
   });
   connect(&turning_timer_, &QTimer::timeout, this, &ToolDisplayPanelWidget::turning_tick);
   connect(&repeat_timer_, &QTimer::timeout, this, &ToolDisplayPanelWidget::repeat_tick_event);

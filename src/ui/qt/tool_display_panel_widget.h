@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include <QImage>
 #include <QTimer>
@@ -27,10 +26,6 @@ class ToolDisplayPanelWidget : public QWidget {
   void render_all();
 
   const QImage& back_buffer() const { return back_; }
-
-  // Asks the user for a tool table for "Change" (empty: cancelled).
-  // Default: nothing is asked.
-  std::function<std::string()> ask_tool_table;
 
   // Called after the ready pot became current (the view follows the tool).
   std::function<void()> tool_selected;
