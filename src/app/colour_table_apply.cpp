@@ -15,18 +15,10 @@ void mark_lists(int first, int last) {
   for (int list = first; list <= last; list++) mark_scene_display_list(list);
 }
 
-void mark_work_blocks() {
-  WorkModel& work = g_work_models[0];
-  if (work.nx == 0) return;
-  if (work.changed_blocks.get() != nullptr)
-    std::memset(work.changed_blocks.get(), 1, static_cast<size_t>(work.display_blocks.block_total));
-  request_work_display(work.current_level);
-}
-
 void mark_entry(int32_t entry) {
   const DisplaySwitches& shown = g_display_switches;
   const bool machine = shown.machine != kShownOff;
-  if (entry <= kColourPenki) return mark_work_blocks();
+  if (entry <= kColourPenki) return mark_work_display_for_rebuild();
   switch (entry) {
     case kColourBase: return mark_lists(33, 33);
     case kColourTopPath:
@@ -64,6 +56,14 @@ void mark_entry(int32_t entry) {
 }
 
 }  // namespace
+
+void mark_work_display_for_rebuild() {
+  WorkModel& work = g_work_models[0];
+  if (work.nx == 0) return;
+  if (work.changed_blocks.get() != nullptr)
+    std::memset(work.changed_blocks.get(), 1, static_cast<size_t>(work.display_blocks.block_total));
+  request_work_display(work.current_level);
+}
 
 float colour_entry_alpha(int32_t entry) {
   const ColourTable& t = g_colour_table;

@@ -13,6 +13,10 @@
 // models, 1 for the paths, construction points and background.
 float colour_entry_alpha(int32_t entry);
 
+// Marks every display block of the current work and its current history
+// level for rebuild; nothing without a work. Never fails.
+void mark_work_display_for_rebuild();
+
 // For every entry of g_dialog_colour_set that differs from g_colour_table:
 // stores it, remakes its record of g_gl_colour_table and marks what draws
 // it: the work's blocks and its current level (work, pens, paint), list 33

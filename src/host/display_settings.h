@@ -112,6 +112,9 @@ struct VideoSettings {
   int32_t name_after_nc = 0;    // "NAME MODE": 1 AUTO
   int32_t keep_dialog = 0;      // "LAP DIALOG": 1 YES
   int32_t recording_timing = 0; // the sum of the movie dialog's four timing flags; 0 off
+  // A movie frame at every tool change, axis direction change, NC block and
+  // view update (the movie dialog's four flags, 0/1 each).
+  int32_t frame_timing[4] = {};
 };
 
 extern ColourTable g_colour_table;
