@@ -2,6 +2,7 @@
 #include "ui/movie_settings_dialog.h"
 
 #include "host/settings_values.h"
+#include "ui/dialog_templates.h"
 
 std::string make_movie_file_name(int32_t name_mode) {
   const std::string& path = g_file_names.nc_program;
@@ -12,6 +13,10 @@ std::string make_movie_file_name(int32_t name_mode) {
   const size_t dot = title.find('.');
   if (dot == std::string::npos) return title + ".AVI";
   return title.substr(0, dot + 1) + "AVI";
+}
+
+const char* MovieSettingsDialogLogic::english_caption() const {
+  return find_dialog_template(kMovieSettingsTemplate)->english_caption;
 }
 
 void MovieSettingsDialogLogic::build_template(DialogModel* model) {

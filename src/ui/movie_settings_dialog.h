@@ -26,7 +26,7 @@ std::string make_movie_file_name(int32_t name_mode);
 class MovieSettingsDialogLogic : public DialogLogic {
  public:
   void build_template(DialogModel* model) override;
-  const char* english_caption() const override { return "Save Movie(temporaly spec)"; }
+  const char* english_caption() const override;
   std::vector<ControlText> english_texts() const override;
   void load(DialogModel* model) override;
   void clicked(DialogModel* model, int32_t id) override;
