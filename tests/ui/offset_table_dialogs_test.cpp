@@ -11,6 +11,7 @@
 
 #include "../nc/config/controller_test_support.h"
 #include "host/measure_display.h"
+#include "host/ui_language.h"
 #include "host/simulation_run_state.h"
 #include "nc/nc_transforms.h"
 #include "simulation/run_records.h"
@@ -61,6 +62,7 @@ class OffsetDialogTest : public ControllerTest {
   void SetUp() override {
     ControllerTest::SetUp();
     g_modify_controller_file = 1;
+    g_ui_language.store(kUiLanguageJapanese);  // the captions and labels compared are the Japanese ones
   }
   void TearDown() override {
     g_modify_controller_file = 1;

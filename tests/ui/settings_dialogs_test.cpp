@@ -13,6 +13,7 @@
 #include "app/app_settings.h"
 #include "app/panel_follow_settings.h"
 #include "host/measure_display.h"
+#include "host/ui_language.h"
 #include "nc/config/controller_settings.h"
 #include "ui/digit_grouping.h"
 #include "ui/discolour_regions_dialog.h"
@@ -78,6 +79,7 @@ TEST(VersionInfoDialog, ShowsTheProgramTheSystemAndMemTotal) {
 
 class SettingsDialogTest : public ::testing::Test {
  protected:
+  void SetUp() override { g_ui_language.store(kUiLanguageJapanese); }
   void TearDown() override {
     reset_app_settings_to_defaults();
     reset_panel_follow_settings();
