@@ -38,6 +38,11 @@ class DialogLogic {
   // than OK and Cancel): changes the working copies and what is shown.
   virtual void clicked(DialogModel* model, int32_t id) = 0;
 
+  // Edit field `id` reports a change (its new text is already in `model`):
+  // a dialog whose fields follow one another updates them here. Default:
+  // nothing.
+  virtual void edited(DialogModel* model, int32_t id) { (void)model, (void)id; }
+
   // OK: reads the fields, checks them and copies the working values back.
   // Returns 1 to close the dialog, or 0 to keep it open (after a message)
   // with the working values as they are.

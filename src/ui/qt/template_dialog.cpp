@@ -71,6 +71,8 @@ void TemplateDialog::build_widgets() {
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
       connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
         set_control_text(&model_, id, text.toStdString());
+        logic_->edited(&model_, id);
+        refresh_widgets();
       });
     }
   }
