@@ -129,6 +129,7 @@ struct DifferenceSettings {
   int32_t keep_same_colour = 0;             // "DIFFERENCE KEEP SAME COLOR": 1 YES
   double emphasis = 0.0;                    // "DIFFERENCE OFFSET", millimetres
   int32_t target_pen = 0;                   // "DIFFERENCE TARGET": 0 NO, 1-15 pen n
+  int32_t dialog_pen = 1;                   // the pen number the dialog shows while paint is chosen
 };
 
 // "INPUT COORDINATE" codes.
