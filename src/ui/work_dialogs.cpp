@@ -4,6 +4,8 @@
 #include "ui/paint_dialogs.h"
 #include "ui/pitch_dialog.h"
 #include "ui/work_definition_dialogs.h"
+#include "ui/work_operation_dialogs.h"
+#include "ui/xyz_cut_dialog.h"
 
 std::unique_ptr<DialogLogic> make_work_dialog_logic(int32_t template_id) {
   switch (template_id) {
@@ -17,6 +19,16 @@ std::unique_ptr<DialogLogic> make_work_dialog_logic(int32_t template_id) {
       return std::make_unique<PeelPensDialogLogic>();
     case kDifferencePaintTemplate:
       return std::make_unique<DifferencePaintDialogLogic>();
+    case kMoveWorkTemplate:
+      return std::make_unique<MoveWorkDialogLogic>();
+    case kRotateWorkTemplate:
+      return std::make_unique<RotateWorkDialogLogic>();
+    case kOffsetWorkTemplate:
+      return std::make_unique<OffsetWorkDialogLogic>();
+    case kWorkEnableTemplate:
+      return std::make_unique<WorkEnableDialogLogic>();
+    case kXyzCutTemplate:
+      return std::make_unique<XyzCutDialogLogic>();
     default:
       return nullptr;
   }

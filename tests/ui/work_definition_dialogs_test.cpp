@@ -271,7 +271,7 @@ TEST_F(WorkDefinitionDialogs, ControlPointButtonWritesTheNewSpecifiedPointAtOnce
 }
 
 TEST_F(WorkDefinitionDialogs, CommandsTemplatesFindTheirDialogs) {
-  for (int32_t id : {139, 148, 219, 271, 278, 286}) {
+  for (int32_t id : {139, 148, 201, 216, 219, 224, 271, 278, 280, 281, 286}) {
     std::unique_ptr<DialogLogic> logic = make_work_dialog_logic(id);
     ASSERT_NE(logic, nullptr) << id;
     DialogModel model;
