@@ -52,7 +52,10 @@ std::vector<ControlText> XyzCutDialogLogic::english_texts() const {
 // fields.
 void XyzCutDialogLogic::show_extent(DialogModel* model) {
   const WorkModel& work = g_work_models[0];
-  if (coordinate_ == kCoordinateChoiceWork) {
+  for (int a = 0; a < 3; a++) extent_min_[a] = extent_max_[a] = 0.0;
+  if (work.nx <= 0) {
+    // No work (the command never opens the dialog then): an empty box.
+  } else if (coordinate_ == kCoordinateChoiceWork) {
     WorkFrameConversion frame;
     get_work_frame_conversion(&frame);
     compute_work_extent_work(work, frame, extent_min_, extent_max_);

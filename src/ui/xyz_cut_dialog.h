@@ -2,7 +2,8 @@
 // work, shown first as the work's extent (widened to three decimals so that
 // it encloses the work) in the chosen frame, which faces of the box cut
 // into the work, whether the inside or the outside is kept, and "INPUT
-// COORDINATE". Writes g_work_edit_settings.cut_request on OK.
+// COORDINATE". Writes g_work_edit_settings.cut_request on OK. Without a
+// work the box shown is all zeros.
 #pragma once
 
 #include <cstdint>

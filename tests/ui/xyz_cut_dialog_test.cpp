@@ -26,6 +26,7 @@ class XyzCutDialog : public ::testing::Test {
   }
   void TearDown() override {
     free_work_model(&g_work_models[0]);
+    g_work_models[0] = WorkModel{};
     restore();
   }
   void restore() {
