@@ -10,6 +10,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "app/command_table.h"
@@ -34,6 +38,39 @@ std::atomic<int32_t> g_job_cancelled{0};
 
 bool on_ui_thread() { return QThread::currentThread() == qApp->thread(); }
 
+// Work handed to the user-interface thread by the job (or another) thread,
+// which waits for it. Not a blocking queued call: while the window closes,
+// the user-interface thread waits for the job inside its close event, where
+// Qt does not deliver the posted call, so the two would wait for each other;
+// that wait runs the handed work itself (run_pending_ui_tasks).
+struct UiTask {
+  std::function<void()> work;
+  bool done = false;
+};
+
+std::mutex g_ui_task_mutex;
+std::condition_variable g_ui_task_done;
+std::deque<UiTask*> g_ui_tasks;
+
+// User-interface thread: runs every task handed over so far.
+void run_pending_ui_tasks() {
+  for (;;) {
+    UiTask* task = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(g_ui_task_mutex);
+      if (g_ui_tasks.empty()) return;
+      task = g_ui_tasks.front();
+      g_ui_tasks.pop_front();
+    }
+    task->work();
+    {
+      std::lock_guard<std::mutex> lock(g_ui_task_mutex);
+      task->done = true;
+    }
+    g_ui_task_done.notify_all();
+  }
+}
+
 // Runs `f` on the user-interface thread and waits for it.
 template <typename F>
 void run_blocking(F f) {
@@ -41,7 +78,14 @@ void run_blocking(F f) {
     f();
     return;
   }
-  QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
+  UiTask task{std::function<void()>(f)};
+  {
+    std::lock_guard<std::mutex> lock(g_ui_task_mutex);
+    g_ui_tasks.push_back(&task);
+  }
+  QMetaObject::invokeMethod(qApp, [] { run_pending_ui_tasks(); }, Qt::QueuedConnection);
+  std::unique_lock<std::mutex> lock(g_ui_task_mutex);
+  g_ui_task_done.wait(lock, [&task] { return task.done; });
 }
 
 void monitor_tick() {
@@ -159,6 +203,7 @@ void finish_startup_job() {
     request_abort_from_user();
     while (!g_job_done.load()) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      run_pending_ui_tasks();
       if (run_is_active()) run_control_tick();
     }
   }
