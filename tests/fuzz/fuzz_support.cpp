@@ -51,6 +51,7 @@
 #include "nc/nc_text_replacement.h"
 #include "simulation/alarm_flags.h"
 #include "simulation/cut_measures.h"
+#include "simulation/cutting_pool.h"
 #include "simulation/run_monitor.h"
 #include "simulation/run_records.h"
 #include "simulation/simulation_worker.h"
@@ -276,6 +277,10 @@ void begin_fuzz_input() {
   reset_work_records();
   reset_run_records();
   g_file_names = FileNames{};
+  // One cutting thread: the pool's threads would be started and joined on
+  // every run, which costs more than the tiny cuts, and the cut order of one
+  // thread makes every input reproduce exactly.
+  g_cutting_thread_request = 1;
 }
 
 const std::vector<std::string>& fuzz_messages() { return g_messages; }
