@@ -1,21 +1,17 @@
 // Jogging by hand (see jog_control.h).
 #include "app/jog_control.h"
 
+#include "app/manual_tool_placement.h"
+
 #include "host/info_panel_cells.h"
 #include "host/panel_services.h"
 #include "host/settings_values.h"
 #include "machine/current_tool.h"
-#include "machine/machine_definition.h"
-#include "machine/machine_position_update.h"
 #include "machine/positions.h"
 #include "nc/config/controller_settings.h"
 #include "nc/config/nc_records.h"
 #include "simulation/alarm_catalogue.h"
 #include "simulation/alarm_evaluation.h"
-#include "simulation/cutting_sweep_dexel.h"
-#include "simulation/run_records.h"
-#include "simulation/simulation_worker.h"
-#include "simulation/step_processing_checks.h"
 #include "work_model/geometry.h"
 
 JogState g_jog_state;
@@ -76,23 +72,14 @@ void move_axis(int row, double delta) {
 
 // The place is cut and checked like a worker's step; an alarm ends the jog.
 int cut_and_check_place() {
-  const uint8_t pen = current_pen_code();
-  g_new_surface_attributes.attributes[0] = g_new_surface_attributes.attributes[1] = static_cast<uint8_t>(pen | 1);
-  g_new_surface_attributes.ids[0] = g_new_surface_attributes.ids[1] = 0;
   g_nc_move.motion_type = kMotionRapid;
-  update_machine_position();
-  if (g_machine_definition.strokes_on) {
-    double machine[kAxisCount];
-    get_machine_position(machine);
-    if (find_axis_over_stroke(machine) >= 0) {
-      g_simulation_worker_state.alarm_snapshot_taken = 1;
-      save_alarm_position_snapshot();
-      repaint_view();
-      show_alarm(0, g_file_names.nc_program.c_str(), kAlarmOverStroke);
-      return kJogOverStroke;
-    }
+  const int placed = place_tool_by_hand();
+  if (placed == kPlacementOverStroke) {
+    repaint_view();
+    show_alarm(0, g_file_names.nc_program.c_str(), kAlarmOverStroke);
+    return kJogOverStroke;
   }
-  if (cut_and_check_manual_placement()) {
+  if (placed == kPlacementAlarm) {
     save_alarm_position_snapshot();
     repaint_view();
     jog_release();

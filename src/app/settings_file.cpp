@@ -106,10 +106,7 @@ void read_dme_data(const ProfileFile& profile) {
   g_work_file_settings.import_coordinate =
       word_value(profile, section, "IMPORT COORDINATE", "MACHINE", {{"WORK", kCoordinateWork}}, kCoordinateMachine);
   // The scaling and mirroring the command line asked for stay active.
-  const StlImportTransform& t = g_stl_import_transform;
-  bool adjusted = false;
-  for (int axis = 0; axis < 3; ++axis) adjusted = adjusted || t.scale_on[axis] || t.mirror_on[axis];
-  g_stl_import_transform.adjust = g_work_file_settings.import_coordinate == kCoordinateWork || adjusted;
+  update_stl_import_adjust(g_work_file_settings.import_coordinate == kCoordinateWork);
   g_work_file_settings.export_coordinate =
       word_value(profile, section, "EXPORT COORDINATE", "MACHINE", {{"WORK", kCoordinateWork}}, kCoordinateMachine);
   g_dme_data_settings.input_coordinate = word_value(profile, section, "INPUT COORDINATE", "MACHINE",

@@ -35,6 +35,7 @@
 #include "view/view_state.h"
 #include "work_files/basic_model_loading.h"
 #include "work_files/compressed_work_files.h"
+#include "work_files/dme_file.h"
 #include "work_files/placement_files.h"
 #include "work_files/work_file_records.h"
 #include "work_model/automatic_pitch.h"
@@ -91,13 +92,31 @@ int32_t work_kind_of(const std::string& name) {
   return kWorkKindStl;
 }
 
-// The option dialogs before a read. Returns 0 when one was cancelled.
-int run_read_option_dialogs(int32_t kind, const WorkCoordinateFrame& frame) {
+// The kind letter of a .DME while the work coordinates differ from the
+// machine coordinates (the frame rotated or shifted): M presets "IMPORT
+// COORDINATE" to machine, W and N to work. Returns the letter's kind, or
+// kDmeKindNone (nothing changed).
+int32_t preset_import_from_kind_letter(const std::string& path, int32_t kind, const WorkCoordinateFrame& frame) {
+  if (kind != kWorkKindDme || (!frame.rotated && !frame.shifted)) return kDmeKindNone;
+  int32_t letter = read_work_file_dme_kind(path.c_str());
+  if (letter == kDmeKindMachine) g_work_file_settings.import_coordinate = kCoordinateMachine;
+  if (letter == kDmeKindWork || letter == kDmeKindNeutral) g_work_file_settings.import_coordinate = kCoordinateWork;
+  return letter;
+}
+
+// The read settings dialog of the file kind, when one is due: .DME with a
+// kind letter and "DME SELECT", STL with "STL SELECT", .DMF with "DMF
+// SELECT" while the work coordinates differ. Returns 0 when it was
+// cancelled.
+int run_read_option_dialogs(int32_t kind, int32_t letter, const WorkCoordinateFrame& frame) {
   int32_t result = kDialogNotShown;
   const DmeDataShellSettings& s = g_dme_data_shell_settings;
-  if (kind == kWorkKindDme && (frame.rotated || frame.shifted) && s.dme_select) result = run_work_dialog(288);
+  const bool differ = frame.rotated || frame.shifted;
+  g_work_command_names.reading_kind = kind;
+  if (kind == kWorkKindDme && letter != kDmeKindNone && s.dme_select) result = run_work_dialog(288);
   else if (kind == kWorkKindStl && s.stl_select) result = run_work_dialog(282);
-  else if (kind == kWorkKindDmf && s.dmf_select && frame.rotated) result = run_work_dialog(288);
+  else if (kind == kWorkKindDmf && s.dmf_select && differ) result = run_work_dialog(288);
+  g_work_command_names.reading_kind = 0;
   return result != 0;
 }
 
@@ -112,13 +131,14 @@ void take_loaded_pitch(const WorkModel& work) {
 
 // Reads the file into a spare record and, only when it was read whole,
 // puts it in place of the work. Returns the loader's result.
-int read_work_into_place(const std::string& name, const WorkCoordinateFrame& frame) {
+int read_work_into_place(const std::string& name, const WorkCoordinateFrame& frame, int32_t letter) {
   WorkModel loaded;
   loaded.level_count = g_define_settings.undo + 1;
   WorkLoadRequest request;
   request.pitch = g_pitch_settings.work_pitch_setting;
   request.direction = g_dme_data_shell_settings.stl_axis;
   request.frame = frame;
+  request.import_coordinate_chosen = letter != kDmeKindNone ? 1 : 0;
   int result = load_routed_work_file(&loaded, name.c_str(), request);
   if (result != 1) {
     free_work_model(&loaded);
@@ -150,7 +170,11 @@ void finish_load(int32_t kind) {
 int load_named_work(const std::string& path, bool from_command_line) {
   WorkCoordinateFrame frame = current_work_coordinate_frame();
   int32_t kind = work_kind_of(path);
-  if (!from_command_line && !run_read_option_dialogs(kind, frame)) return kCommandHandled;
+  int32_t letter = preset_import_from_kind_letter(path, kind, frame);
+  if (!from_command_line && !run_read_option_dialogs(kind, letter, frame)) {
+    g_preset_file_request = 0;
+    return kCommandHandled;
+  }
   g_work_command_names.work_folder = path_drive_and_dir(path);
   g_work_command_names.work_kind = kind;
   g_preset_file_request = 0;
@@ -158,7 +182,7 @@ int load_named_work(const std::string& path, bool from_command_line) {
   enable_work_menu_items(0);
   if (kind < kWorkKindPluginFirst || kind > kWorkKindPluginFirst + 2) {
     set_status_text(text_of(kReadingWork));
-    if (read_work_into_place(path, frame) != 1) {
+    if (read_work_into_place(path, frame, letter) != 1) {
       if (g_work_models[0].nx <= 0) enable_work_menu_items(1);
       set_mouse_cursor(kCursorArrow);
       return kCommandHandled;

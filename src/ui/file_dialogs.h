@@ -10,16 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_services.h"
 #include "ui/file_dialog_filters.h"
 
-// Open kinds.
-inline constexpr int32_t kOpenToolTable = 0;
-inline constexpr int32_t kOpenController = 1;
-inline constexpr int32_t kOpenWork = 2;
+// Open kinds: those of the commands' choose_file_to_open, and the NC output.
 inline constexpr int32_t kOpenNcOutput = 3;
-inline constexpr int32_t kOpenMachine = 4;
-inline constexpr int32_t kOpenBasicModel = 5;
-inline constexpr int32_t kOpenVice = 6;
 inline constexpr int32_t kOpenKindCount = 7;
 // Save kinds.
 inline constexpr int32_t kSaveWork = 1;

@@ -7,14 +7,12 @@
 
 #include <cstdint>
 
+#include "ui/control_point_dialog.h"
 #include "ui/dialog_logic.h"
 
 inline constexpr int32_t kTwoPointWorkTemplate = 148;
 inline constexpr int32_t kCylinderWorkTemplate = 278;
 inline constexpr int32_t kOriginWorkTemplate = 286;
-
-// The control point dialog's template, which the "Control Point" button opens.
-inline constexpr int32_t kControlPointDialogTemplate = 155;
 
 class WorkDefinitionDialogLogic : public DialogLogic {
  public:

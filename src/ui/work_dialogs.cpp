@@ -1,10 +1,13 @@
 // The table from template numbers to the work dialogs' logic.
 #include "ui/work_dialogs.h"
 
+#include "ui/control_point_dialog.h"
 #include "ui/paint_dialogs.h"
 #include "ui/pitch_dialog.h"
+#include "ui/swing_press_dialogs.h"
 #include "ui/work_definition_dialogs.h"
 #include "ui/work_operation_dialogs.h"
+#include "ui/work_read_dialogs.h"
 #include "ui/xyz_cut_dialog.h"
 
 std::unique_ptr<DialogLogic> make_work_dialog_logic(int32_t template_id) {
@@ -15,6 +18,8 @@ std::unique_ptr<DialogLogic> make_work_dialog_logic(int32_t template_id) {
     case kCylinderWorkTemplate:
     case kOriginWorkTemplate:
       return std::make_unique<WorkDefinitionDialogLogic>(template_id);
+    case kControlPointDialogTemplate:
+      return std::make_unique<ControlPointDialogLogic>();
     case kPeelPensTemplate:
       return std::make_unique<PeelPensDialogLogic>();
     case kDifferencePaintTemplate:
@@ -29,6 +34,14 @@ std::unique_ptr<DialogLogic> make_work_dialog_logic(int32_t template_id) {
       return std::make_unique<WorkEnableDialogLogic>();
     case kXyzCutTemplate:
       return std::make_unique<XyzCutDialogLogic>();
+    case kStlReadSettingsTemplate:
+      return std::make_unique<StlReadSettingsDialogLogic>();
+    case kCoordinateReadSettingsTemplate:
+      return make_coordinate_read_settings_logic();
+    case kSwingDialogTemplate:
+      return std::make_unique<SwingDialogLogic>();
+    case kPressDialogTemplate:
+      return std::make_unique<PressDialogLogic>();
     default:
       return nullptr;
   }

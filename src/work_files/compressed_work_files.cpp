@@ -91,13 +91,22 @@ static int open_routed_source(const char* name, bool height_map, RoutedSource* r
 }
 
 // The kind letter of a .DME while the frame is rotated or shifted (0 else);
-// a letter sets "IMPORT COORDINATE" for good.
+// a letter sets "IMPORT COORDINATE" for good unless the caller chose it.
 static int32_t take_dme_kind_letter(const char* name, const RoutedSource& routed, const WorkLoadRequest& request) {
   if (!request.frame.rotated && !request.frame.shifted) return kDmeKindNone;
   int32_t kind = routed.unpacked ? dme_kind_of_bytes(routed.plain.data(), routed.plain.size()) : read_dme_kind(name);
+  if (request.import_coordinate_chosen) return kind;
   if (kind == kDmeKindMachine) g_work_file_settings.import_coordinate = kCoordinateMachine;
   if (kind == kDmeKindWork || kind == kDmeKindNeutral) g_work_file_settings.import_coordinate = kCoordinateWork;
   return kind;
+}
+
+int32_t read_work_file_dme_kind(const char* name) {
+  if (!name_has_ending(name, ".DME") && !name_has_ending(name, ".DMEZ")) return kDmeKindNone;
+  if (!is_compressed_work_file(name)) return read_dme_kind(name);
+  std::vector<uint8_t> plain;
+  if (decompress_file_lzms(name, &plain) != 1) return kDmeKindNone;
+  return dme_kind_of_bytes(plain.data(), plain.size());
 }
 
 int load_routed_work_file(WorkModel* work, const char* name, const WorkLoadRequest& request) {

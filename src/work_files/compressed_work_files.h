@@ -39,7 +39,8 @@ int decompress_file_lzms(const char* source, std::vector<uint8_t>* out);
 // unpacked into memory and read from there; a ".DMEZ" or ".DMFZ" that is not
 // packed is refused. For a .DME while `request.frame` is rotated or shifted,
 // the kind letter sets "IMPORT COORDINATE" (M MACHINE, W and N WORK; kept
-// after the load) and the file is read by its kind. A work-load
+// after the load; not with `request.import_coordinate_chosen`) and the file
+// is read by its kind. A work-load
 // ImportCoordinateOverride of 0 or 1 replaces "IMPORT COORDINATE" for this
 // load only and is then cleared. Failures are shown: kBrokenDataText for an
 // unpacked ".DMEZ" / ".DMFZ", kDataDestroyedText for kWorkFileRefused (a
@@ -48,6 +49,11 @@ int decompress_file_lzms(const char* source, std::vector<uint8_t>* out);
 // Returns 1; kWorkFileNotCompressed; kWorkFileNoCompression; or a code of
 // load_work_file.
 int load_routed_work_file(WorkModel* work, const char* name, const WorkLoadRequest& request);
+
+// The kind letter (kDmeKind...) of the .DME or .DMEZ file `name`, a packed
+// file unpacked into memory first. kDmeKindNone for no letter, a file that
+// cannot be read or unpacked, and other endings.
+int32_t read_work_file_dme_kind(const char* name);
 
 // The save command's writing of `work` under `name`: a ".DMEZ" is the .DME
 // bytes packed into a container and written through a temporary file; other

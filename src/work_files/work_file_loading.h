@@ -17,12 +17,16 @@ struct WorkModel;
 // What a load needs besides the file: the placement given to height maps and
 // STL works (identity by default), the STL grid pitch and direction code
 // ("STL AXIS": 0 all directions, +-1 X, +-2 Y, +-3 Z), and the current work
-// coordinate system (used when "IMPORT COORDINATE" is WORK).
+// coordinate system (used when "IMPORT COORDINATE" is WORK). With
+// `import_coordinate_chosen` the caller has already set "IMPORT COORDINATE"
+// from a .DME's kind letter (and the user may have changed it since): the
+// letter then picks the reader but no longer sets the setting.
 struct WorkLoadRequest {
   Transform3x4 placement = {{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
   double pitch = 1.0;
   int32_t direction = 0;
   WorkCoordinateFrame frame;
+  int32_t import_coordinate_chosen = 0;
 };
 
 // Reads the work file `name` into `work` by its ending (any case): ".DME",

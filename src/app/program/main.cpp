@@ -35,6 +35,7 @@
 #include "app/app_settings.h"
 #include "ui/qt/file_dialog_back_end.h"
 #include "ui/qt/info_panel_widget.h"
+#include "ui/qt/work_dialog_install.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     install_message_boxes(&window);
     attach_info_panel(&window);
     install_qt_file_dialogs();
+    install_work_dialogs();
     install_termination_signals();
     place_window(&window);
     // The editor follows the run through the line notices the worker posts.
@@ -119,6 +121,7 @@ int main(int argc, char** argv) {
     editor_notices.stop();
     if (g_editor_link.close_end && g_editor_link.linked.load()) close_external_editor(g_editor_link.editor_kind);
     call_plugin_free_functions();
+    uninstall_work_dialogs();
     release_message_boxes();
     MainWindowPlacement placement = placement_of(window);
     write_ini_settings_at_exit(&placement);

@@ -18,6 +18,13 @@ bool equal_entries(const double* a, const double* b, int count) {
 
 }  // namespace
 
+void update_stl_import_adjust(int32_t import_in_work) {
+  StlImportTransform& t = g_stl_import_transform;
+  bool adjusted = import_in_work != 0;
+  for (int axis = 0; axis < 3; ++axis) adjusted = adjusted || t.scale_on[axis] || t.mirror_on[axis];
+  t.adjust = adjusted ? 1 : 0;
+}
+
 void reset_stl_import_transform() {
   StlImportTransform& t = g_stl_import_transform;
   t.transform_set = 0;

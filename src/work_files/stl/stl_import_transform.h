@@ -42,6 +42,10 @@ struct StlImportTransform {
 
 extern StlImportTransform g_stl_import_transform;
 
+// Sets the adjust flag: 1 when `import_in_work` (the file's coordinates are
+// work coordinates) or any scaling or mirroring is on, else 0. Never fails.
+void update_stl_import_adjust(int32_t import_in_work);
+
 // Clears transform_set, transform_active, translate and rotate. The scaling,
 // mirroring and adjust flag stay. Never fails.
 void reset_stl_import_transform();
