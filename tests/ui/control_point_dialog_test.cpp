@@ -208,6 +208,7 @@ TEST_F(ControlPointDialog, OverAStrokeShowsAlarm91AndStaysOpenWithTheToolMoved) 
   const double beyond[5] = {60, 10, 15, 0, 0};
   EXPECT_EQ(type_and_ok(beyond), kDialogStillOpen);
   ASSERT_EQ(g_messages.size(), 1u);
+  EXPECT_NE(g_messages[0].find("X軸がストロークオーバーです!"), std::string::npos) << g_messages[0];
   EXPECT_EQ(work_volume(g_work_models[0]), before);
   double program[5];
   get_program_position(program);
