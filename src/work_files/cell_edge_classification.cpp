@@ -143,6 +143,36 @@ bool all_four_have_case(const EdgeCrossings* edges, int first, int32_t edge_case
   return true;
 }
 
+// The four edges of each face, per face code (low X, high X, low Y, high Y,
+// low Z, high Z).
+constexpr int kFaceEdges[6][4] = {
+    {kEdgeY00, kEdgeY10, kEdgeZ00, kEdgeZ01}, {kEdgeY01, kEdgeY11, kEdgeZ10, kEdgeZ11},
+    {kEdgeX00, kEdgeX01, kEdgeZ00, kEdgeZ10}, {kEdgeX10, kEdgeX11, kEdgeZ01, kEdgeZ11},
+    {kEdgeX00, kEdgeX10, kEdgeY00, kEdgeY01}, {kEdgeX01, kEdgeX11, kEdgeY10, kEdgeY11},
+};
+
+// Whether all the material of a cell lies in one of its faces: every edge
+// outside that face is empty or only touches one of its corners (case 10 or
+// 11). The cell then holds no volume of material: the cell across that face
+// emits the face when material lies behind it, and this cell could only emit
+// it once more, turned round. Dexel families that disagree on a plane make
+// such cells: a wall on a grid plane keeps the dexels in the wall, a floor or
+// top on a grid plane loses those in it, so the dexel where the two meet is
+// gone and the touches along it are missing from the test of four touches.
+bool material_only_in_one_face(const EdgeCrossings* edges) {
+  for (int face = 0; face < 6; face++) {
+    bool in_face[kCellEdgeCount] = {};
+    for (int k = 0; k < 4; k++) in_face[kFaceEdges[face][k]] = true;
+    bool only = true;
+    for (int k = 0; k < kCellEdgeCount && only; k++) {
+      const int32_t c = edges[k].edge_case;
+      only = in_face[k] || c == 0 || c == 10 || c == 11;
+    }
+    if (only) return true;
+  }
+  return false;
+}
+
 // Classifies one edge against a dexel's list, read in place.
 void classify_edge(const DexelListView& list, double lo, double hi, EdgeCrossings* edge) {
   edge->edge_case = 0;
@@ -309,6 +339,7 @@ int classify_cell_edges(const WorkModel& model, int32_t ix, int32_t iy, int32_t 
 
   for (int first = 0; first < kCellEdgeCount; first += 4)
     if (all_four_have_case(edges, first, 10) || all_four_have_case(edges, first, 11)) return 0;
+  if (material_only_in_one_face(edges)) return 0;
 
   // Cases 0 and 1 alone make no corner a surface point, so reconciliation
   // would change nothing and step 6 would skip the cell: skip it now.

@@ -166,6 +166,72 @@ TEST(ExportWorkTriangles, OneCellThickPlateIsClosedOnBothFaces) {
   EXPECT_EQ(stats.open_edges, 0);
 }
 
+// Writes every dexel of `model` from `segment`(family, a, b, out), which
+// gives the dexel's one segment and returns 0 for an empty dexel.
+template <typename SegmentOf>
+int write_dexels_by_rule(WorkModel* model, SegmentOf segment) {
+  BoundaryBuffer list;
+  const int32_t lines[3] = {model->nx, model->ny, model->nz};
+  for (int family = 0; family < 3; family++) {
+    int axis, axis_a, axis_b;
+    family_axes(family, &axis, &axis_a, &axis_b);
+    for (int32_t b = 0; b < lines[axis_b]; b++)
+      for (int32_t a = 0; a < lines[axis_a]; a++) {
+        list.count = segment(family, a, b, list.values) ? 2 : 0;
+        list.attributes[0] = list.attributes[1] = 0;
+        list.ids[0] = list.ids[1] = 0;
+        int code = store_dexel_in_family(model, family, a, b, list);
+        if (code != 1) return code;
+      }
+  }
+  return 1;
+}
+
+// The box 10 x 10 x 8 less the step y < 4, z > 5, with its top, its floor
+// and its wall on grid planes, in the dexels a run leaves: the dexels lying
+// in the top (z 8) and in the floor (z 5, y below 4) lose their material to
+// the tool's flat bottom, those lying in the wall (y 4) keep theirs, and the
+// one on the edge where the wall meets the top is gone with the top. Each
+// cell above the floor beside the wall sees the wall on its high Y face with
+// the touches along its top missing; it once emitted the wall a second time
+// turned round, so the wall's cells were double and the mesh not closed. The
+// faces lie on grid planes, so the mesh holds the volume exactly.
+TEST(ExportWorkTriangles, AStepWithItsWallAndTopOnGridPlanesIsClosed) {
+  ScopedModel owner;
+  ASSERT_EQ(make_surface_test_model(&owner.model, 11, 11, 11), 1);
+  auto segment = [](int family, int32_t a, int32_t b, double* out) {
+    // Grid coordinates are the line numbers at pitch 1 from 0.
+    double y = 0, z = 0;
+    out[0] = 0;
+    out[1] = 10;
+    if (family == kFamilyZ) {  // (x a, y b)
+      out[1] = b < 4 ? 5 : 8;
+      return true;
+    }
+    if (family == kFamilyY) {  // (z a, x b)
+      z = a;
+      if (z < 5) return true;
+      out[0] = 4;
+      return z < 8;
+    }
+    y = a;  // X: (y a, z b)
+    z = b;
+    if (z < 5) return true;
+    return z < 8 && y >= 4;
+  };
+  ASSERT_EQ(write_dexels_by_rule(&owner.model, segment), 1);
+  for (int every_cell = 0; every_cell < 2; every_cell++) {
+    SurfaceTriangleArrays arrays;
+    SurfaceExportRequest request;
+    request.arrays = &arrays;
+    request.walk_every_cell = every_cell;
+    ASSERT_EQ(export_work_triangles(owner.model, &request), 1);
+    SoupStats stats = soup_stats(soup_of(arrays));
+    EXPECT_EQ(stats.open_edges, 0) << every_cell;
+    EXPECT_DOUBLE_EQ(stats.volume, 10.0 * 10.0 * 8.0 - 10.0 * 4.0 * 3.0) << every_cell;
+  }
+}
+
 TEST(ExportWorkTriangles, SphereVolumeConvergesAsThePitchShrinks) {
   const double radius = 4, exact = 4.0 / 3.0 * M_PI * radius * radius * radius;
   double previous_error = 1e9;
