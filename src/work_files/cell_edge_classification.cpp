@@ -3,6 +3,7 @@
 // walk state lives in the caller's CellEdgeWalk.
 #include "work_files/cell_edge_classification.h"
 
+#include "work_files/outer_plane_sheets.h"
 #include "work_model/dexel_lists.h"
 #include "work_model/work_model.h"
 
@@ -189,18 +190,23 @@ void classify_edge(const DexelListView& list, double lo, double hi, EdgeCrossing
   classify_edge_against_dexel(v, list.attributes, n, lo, hi, edge);
 }
 
-void classify_edge(const DexelFamily& family, int64_t d, double lo, double hi, EdgeCrossings* edge) {
-  classify_edge(view_dexel_list(family, d), lo, hi, edge);
+// Classifies one edge against dexel `d` of `family`, read from `sheets` when
+// not null.
+void classify_edge(const WorkModel& model, const OuterPlaneSheets* sheets, const DexelFamily& family, int f,
+                   int64_t d, double lo, double hi, EdgeCrossings* edge) {
+  classify_edge(sheets ? surface_dexel_list(model, sheets, f, d) : view_dexel_list(family, d), lo, hi, edge);
 }
 
 // The X dexels of row (iy, iz) in the walk, seen once per row.
 void enter_row(const WorkModel& model, int32_t iy, int32_t iz, CellEdgeWalk* walk) {
   if (walk->row_model == &model && walk->row_iy == iy && walk->row_iz == iz) return;
-  const DexelFamily& xf = *model.x_family;
-  walk->row_x[0] = view_dexel_list(xf, dexel_index(model, kFamilyX, iy, iz));
-  walk->row_x[1] = view_dexel_list(xf, dexel_index(model, kFamilyX, iy + 1, iz));
-  walk->row_x[2] = view_dexel_list(xf, dexel_index(model, kFamilyX, iy, iz + 1));
-  walk->row_x[3] = view_dexel_list(xf, dexel_index(model, kFamilyX, iy + 1, iz + 1));
+  // Only the rows along the outer planes read dexels that may hold sheets.
+  const OuterPlaneSheets* sheets =
+      iy == 0 || iz == 0 || iy + 2 == model.ny || iz + 2 == model.nz ? walk->sheets : nullptr;
+  walk->row_x[0] = surface_dexel_list(model, sheets, kFamilyX, dexel_index(model, kFamilyX, iy, iz));
+  walk->row_x[1] = surface_dexel_list(model, sheets, kFamilyX, dexel_index(model, kFamilyX, iy + 1, iz));
+  walk->row_x[2] = surface_dexel_list(model, sheets, kFamilyX, dexel_index(model, kFamilyX, iy, iz + 1));
+  walk->row_x[3] = surface_dexel_list(model, sheets, kFamilyX, dexel_index(model, kFamilyX, iy + 1, iz + 1));
   walk->row_model = &model;
   walk->row_iy = iy;
   walk->row_iz = iz;
@@ -314,21 +320,26 @@ int classify_cell_edges(const WorkModel& model, int32_t ix, int32_t iy, int32_t 
   // Y dexel (z line, x line) at z + x nz, Z dexel (x line, y line) at x + y nx.
   const int64_t y_low = dexel_index(model, kFamilyY, iz, ix);
   const int64_t z_low = dexel_index(model, kFamilyZ, ix, iy);
+  // Only the cells along the outer planes read dexels that may hold sheets.
+  const OuterPlaneSheets* sheets = walk->sheets && (ix == 0 || iy == 0 || iz == 0 || ix + 2 == model.nx ||
+                                                    iy + 2 == model.ny || iz + 2 == model.nz)
+                                       ? walk->sheets
+                                       : nullptr;
   if (reuse) {
     edges[kEdgeY00] = walk->high_x_edges[0];
     edges[kEdgeY10] = walk->high_x_edges[1];
     edges[kEdgeZ00] = walk->high_x_edges[2];
     edges[kEdgeZ01] = walk->high_x_edges[3];
   } else {
-    classify_edge(yf, y_low, cell_min[1], cell_max[1], &edges[kEdgeY00]);
-    classify_edge(yf, y_low + 1, cell_min[1], cell_max[1], &edges[kEdgeY10]);
-    classify_edge(zf, z_low, cell_min[2], cell_max[2], &edges[kEdgeZ00]);
-    classify_edge(zf, z_low + model.nx, cell_min[2], cell_max[2], &edges[kEdgeZ01]);
+    classify_edge(model, sheets, yf, kFamilyY, y_low, cell_min[1], cell_max[1], &edges[kEdgeY00]);
+    classify_edge(model, sheets, yf, kFamilyY, y_low + 1, cell_min[1], cell_max[1], &edges[kEdgeY10]);
+    classify_edge(model, sheets, zf, kFamilyZ, z_low, cell_min[2], cell_max[2], &edges[kEdgeZ00]);
+    classify_edge(model, sheets, zf, kFamilyZ, z_low + model.nx, cell_min[2], cell_max[2], &edges[kEdgeZ01]);
   }
-  classify_edge(yf, y_low + model.nz, cell_min[1], cell_max[1], &edges[kEdgeY01]);
-  classify_edge(yf, y_low + model.nz + 1, cell_min[1], cell_max[1], &edges[kEdgeY11]);
-  classify_edge(zf, z_low + 1, cell_min[2], cell_max[2], &edges[kEdgeZ10]);
-  classify_edge(zf, z_low + model.nx + 1, cell_min[2], cell_max[2], &edges[kEdgeZ11]);
+  classify_edge(model, sheets, yf, kFamilyY, y_low + model.nz, cell_min[1], cell_max[1], &edges[kEdgeY01]);
+  classify_edge(model, sheets, yf, kFamilyY, y_low + model.nz + 1, cell_min[1], cell_max[1], &edges[kEdgeY11]);
+  classify_edge(model, sheets, zf, kFamilyZ, z_low + 1, cell_min[2], cell_max[2], &edges[kEdgeZ10]);
+  classify_edge(model, sheets, zf, kFamilyZ, z_low + model.nx + 1, cell_min[2], cell_max[2], &edges[kEdgeZ11]);
   walk->high_x_edges[0] = edges[kEdgeY01];
   walk->high_x_edges[1] = edges[kEdgeY11];
   walk->high_x_edges[2] = edges[kEdgeZ10];

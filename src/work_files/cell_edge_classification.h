@@ -8,6 +8,7 @@
 #include "work_model/dexel_lists.h"
 
 struct WorkModel;
+struct OuterPlaneSheets;
 
 // The twelve edges of a cell, in the order the crossings array holds them.
 enum CellEdgeName {
@@ -81,6 +82,9 @@ struct CellEdgeWalk {
   const WorkModel* row_model = nullptr;
   int32_t row_iy = -1, row_iz = -1;
   DexelListView row_x[4];  // X dexels (iy, iz), (iy+1, iz), (iy, iz+1), (iy+1, iz+1)
+  // The dexels of the outer planes as the walk reads them (null: as stored);
+  // set after begin_cell_edge_walk.
+  const OuterPlaneSheets* sheets = nullptr;
 };
 
 // Makes `walk` ready for a new walk. Returns 1: the walk holds no memory of

@@ -13,6 +13,7 @@
 
 #include "platform/huge_pages.h"
 #include "work_files/ordered_slab_runner.h"
+#include "work_files/outer_plane_sheets.h"
 #include "work_model/dexel_lists.h"
 #include "work_model/work_model.h"
 
@@ -149,9 +150,12 @@ int mark_task(void* context, int32_t task) {
   int32_t end_b = split_axis == axis_b ? to : r.end[axis_b] + 1;
   int32_t first_a = split_axis == axis_a ? from : r.first[axis_a];
   int32_t end_a = split_axis == axis_a ? to : r.end[axis_a] + 1;
+  const int32_t last_a = lines_of(model, axis_a) - 1, last_b = lines_of(model, axis_b) - 1;
   for (int32_t line_b = first_b; line_b < end_b; line_b++)
     for (int32_t line_a = first_a; line_a < end_a; line_a++) {
-      DexelListView list = view_dexel_list(f, dexel_index(model, family, line_a, line_b));
+      const int64_t d = dexel_index(model, family, line_a, line_b);
+      const bool outer = line_a == 0 || line_b == 0 || line_a == last_a || line_b == last_b;
+      DexelListView list = outer ? surface_dexel_list(model, plan->sheets, family, d) : view_dexel_list(f, d);
       if (list.count > 0) mark_dexel_cells(plan, axis, line_a, line_b, list.values, list.count);
     }
   return 1;
@@ -204,9 +208,10 @@ void cut_chunks(SurfaceCellWalkPlan* plan, int32_t chunks) {
 
 int plan_surface_cell_walk(const WorkModel& model, const SurfaceCellRange& range,
                            const std::vector<uint8_t>* plane_marks, int32_t every_cell, int32_t threads,
-                           int32_t chunks, SurfaceCellWalkPlan* plan) {
+                           int32_t chunks, SurfaceCellWalkPlan* plan, const OuterPlaneSheets* sheets) {
   plan->model = &model;
   plan->plane_marks = plane_marks;
+  plan->sheets = sheets;
   plan->every_cell = every_cell;
   plan->range = range;
   plan->cells.clear();
@@ -285,6 +290,7 @@ int walk_surface_chunk(const SurfaceCellWalkPlan& plan, int32_t chunk, SurfaceCe
   const SurfaceCellRange& r = plan.range;
   CellEdgeWalk walk;
   if (begin_cell_edge_walk(&walk) != 1) return kSurfaceWalkNoMemory;
+  walk.sheets = plan.sheets;
   EdgeCrossings edges[kCellEdgeCount];
   const DexelFamily& yf = *model.y_family;
   int32_t height = r.end[1] - r.first[1];

@@ -13,6 +13,7 @@
 #include "work_files/cell_edge_classification.h"
 
 struct WorkModel;
+struct OuterPlaneSheets;
 
 // Cells first[a] to end[a] - 1 on each axis a (0 X, 1 Y, 2 Z).
 struct SurfaceCellRange {
@@ -29,6 +30,7 @@ struct SurfaceCellWalkPlan {
   const WorkModel* model = nullptr;
   SurfaceCellRange range;
   const std::vector<uint8_t>* plane_marks = nullptr;  // six BoundaryPlaneMarks arrays, or null
+  const OuterPlaneSheets* sheets = nullptr;           // the outer planes' dexels as read, or null
   int32_t every_cell = 0;  // 1: visit every cell of the range (the reference walk)
   int32_t row_words = 0;
   std::vector<uint64_t> cells;
@@ -47,12 +49,14 @@ constexpr int kSurfaceWalkNoMemory = -1;
 // cuts the rows into about `chunks` chunks. `plane_marks`, when not null, are
 // the six BoundaryPlaneMarks arrays of the outer planes: a boundary that lies
 // on an outer plane does not mark a cell whose face on that plane is marked
-// 1 (covered by a rectangle). With `every_cell` 1 every cell is marked. The
-// model and the marks must stay unchanged while the plan is used.
+// 1 (covered by a rectangle). With `every_cell` 1 every cell is marked.
+// `sheets`, when not null, are read for the dexels of the outer planes in
+// place of the stored lists, by the marking and by the walk. The model, the
+// marks and the sheets must stay unchanged while the plan is used.
 // Returns 1, or kSurfaceWalkNoMemory (the plan then holds no chunk).
 int plan_surface_cell_walk(const WorkModel& model, const SurfaceCellRange& range,
                            const std::vector<uint8_t>* plane_marks, int32_t every_cell, int32_t threads,
-                           int32_t chunks, SurfaceCellWalkPlan* plan);
+                           int32_t chunks, SurfaceCellWalkPlan* plan, const OuterPlaneSheets* sheets = nullptr);
 
 // What the walk of a chunk found: the cells it handed to classify_cell_edges,
 // and 1 when a cell of its rows has material on one of its X edges (the

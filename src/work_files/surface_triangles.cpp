@@ -17,6 +17,7 @@
 #include "work_files/cell_edge_classification.h"
 #include "work_files/face_segment_loops.h"
 #include "work_files/ordered_slab_runner.h"
+#include "work_files/outer_plane_sheets.h"
 #include "work_files/outer_rectangle_geometry.h"
 #include "work_files/surface_cell_walk.h"
 #include "work_files/work_stl_export.h"
@@ -508,7 +509,8 @@ int32_t export_thread_count(int64_t work) {
 }
 
 int walk_cells(const WorkModel& model, const SurfaceCellRange& range, const std::vector<uint8_t>* marks,
-               int walk_every_cell, TriangleSink* sink, SurfaceExportRequest* request) {
+               const OuterPlaneSheets* sheets, int walk_every_cell, TriangleSink* sink,
+               SurfaceExportRequest* request) {
   int64_t cells = int64_t{range.end[0] - range.first[0]} * (range.end[1] - range.first[1]) *
                   (range.end[2] - range.first[2]);
   int32_t threads = export_thread_count(cells);
@@ -518,7 +520,7 @@ int walk_cells(const WorkModel& model, const SurfaceCellRange& range, const std:
   job.marks = marks;
   job.sink = sink;
   // Several chunks per thread, so that the threads stay busy to the end.
-  if (plan_surface_cell_walk(model, range, marks, walk_every_cell, helpers, 8 * threads, &job.plan) != 1)
+  if (plan_surface_cell_walk(model, range, marks, walk_every_cell, helpers, 8 * threads, &job.plan, sheets) != 1)
     return kSurfaceNoMemory;
   try {
     job.results.resize(static_cast<size_t>(job.plan.chunk_count));
@@ -540,6 +542,7 @@ int walk_cells(const WorkModel& model, const SurfaceCellRange& range, const std:
 // Z planes (u X, v Y), then Y planes (u Z, v X), then X planes (u Y, v Z).
 struct PlaneRectangleJob {
   const WorkModel* model = nullptr;
+  const DexelEndValues* ends = nullptr;   // per family
   std::vector<uint8_t>* marks = nullptr;  // the six planes' marks
   TriangleSink* sink = nullptr;           // the export's own
   std::vector<PendingRectangle>* pending = nullptr;
@@ -560,8 +563,7 @@ int find_family_rectangles(void* context, int32_t task) {
     sink.plane_high[axis] = job.sink->plane_high[axis];
   }
   int family = kPlaneFamilyOrder[task];
-  DexelEndValues ends;
-  if (collect_dexel_end_values(model, family, &ends) != 1) return kSurfaceNoMemory;
+  const DexelEndValues& ends = job.ends[family];
   int axis = family == kFamilyX ? 0 : family == kFamilyY ? 1 : 2;
   int axis_u = (axis + 1) % 3, axis_v = (axis + 2) % 3;
   for (int high = 0; high < 2; high++) {
@@ -588,6 +590,36 @@ int take_family_rectangles(void* context, int32_t task) {
   }
   job.found[task] = {};
   job.sinks[task].outer_points.clear();
+  return 1;
+}
+
+// The end values of the three families, one family per task.
+struct EndValuesJob {
+  const WorkModel* model = nullptr;
+  DexelEndValues* ends = nullptr;  // per family
+};
+
+int collect_family_end_values(void* context, int32_t family) {
+  EndValuesJob& job = *static_cast<EndValuesJob*>(context);
+  return collect_dexel_end_values(*job.model, family, &job.ends[family]);
+}
+
+int take_nothing(void*, int32_t) { return 1; }
+
+// The end values of the families into `ends`, and the sheets of the outer
+// planes found from them, which the ends then show as the walk reads them.
+int collect_outer_plane_ends(const WorkModel& model, int32_t threads, DexelEndValues* ends,
+                             OuterPlaneSheets* sheets) {
+  EndValuesJob collect{&model, ends};
+  OrderedSlabJob families;
+  families.count = 3;
+  families.compute = &collect_family_end_values;
+  families.finish = &take_nothing;
+  families.context = &collect;
+  int code = run_ordered_slabs(families, threads > 1 ? std::min(threads, 3) : 0, 3);
+  if (code != 1) return code;
+  if (find_outer_plane_sheets(model, ends, sheets) != 1) return kSurfaceNoMemory;
+  apply_sheet_free_ends(model, *sheets, ends);
   return 1;
 }
 
@@ -628,8 +660,14 @@ int run_export(const WorkModel& model, SurfaceExportRequest* request, TriangleSi
   } catch (const std::bad_alloc&) {
     return kSurfaceNoMemory;
   }
+  int32_t threads = export_thread_count(int64_t{model.nx} * model.ny);
+  DexelEndValues ends[3];
+  OuterPlaneSheets sheets;
+  int code = collect_outer_plane_ends(model, threads, ends, &sheets);
+  if (code != 1) return code;
   PlaneRectangleJob planes;
   planes.model = &model;
+  planes.ends = ends;
   planes.marks = marks;
   planes.sink = sink;
   planes.pending = &pending;
@@ -638,9 +676,9 @@ int run_export(const WorkModel& model, SurfaceExportRequest* request, TriangleSi
   families.compute = &find_family_rectangles;
   families.finish = &take_family_rectangles;
   families.context = &planes;
-  int32_t threads = export_thread_count(int64_t{model.nx} * model.ny);
-  int code = run_ordered_slabs(families, threads > 1 ? std::min(threads, 3) : 0, 3);
+  code = run_ordered_slabs(families, threads > 1 ? std::min(threads, 3) : 0, 3);
   if (code != 1) return code;
+  for (DexelEndValues& e : ends) e = DexelEndValues{};
   bool full_box = sink->mode != kTriangleOutputNone && pending.size() == 6;
   for (int family = 0; family < 3 && full_box; family++) {
     int axis = family;  // families 0 X, 1 Y, 2 Z run along axes 0, 1, 2
@@ -656,7 +694,7 @@ int run_export(const WorkModel& model, SurfaceExportRequest* request, TriangleSi
     bool cells = end[0] > first[0] && end[1] > first[1] && end[2] > first[2];
     request->walk_result = cells ? 0 : -1;
   } else {
-    int code = walk_cells(model, range, marks, request->walk_every_cell, sink, request);
+    int code = walk_cells(model, range, marks, &sheets, request->walk_every_cell, sink, request);
     if (code != 1) return code;
   }
   if (sink->mode == kTriangleOutputNone) return 1;

@@ -166,10 +166,10 @@ TEST(ExportWorkTriangles, OneCellThickPlateIsClosedOnBothFaces) {
   EXPECT_EQ(stats.open_edges, 0);
 }
 
-// Writes every dexel of `model` from `segment`(family, a, b, out), which
-// gives the dexel's one segment and returns 0 for an empty dexel.
-template <typename SegmentOf>
-int write_dexels_by_rule(WorkModel* model, SegmentOf segment) {
+// Writes every dexel of `model` from `segments`(family, a, b, out), which
+// writes the dexel's boundaries (at most four) and returns their count.
+template <typename SegmentsOf>
+int write_dexels_by_rule(WorkModel* model, SegmentsOf segments) {
   BoundaryBuffer list;
   const int32_t lines[3] = {model->nx, model->ny, model->nz};
   for (int family = 0; family < 3; family++) {
@@ -177,14 +177,32 @@ int write_dexels_by_rule(WorkModel* model, SegmentOf segment) {
     family_axes(family, &axis, &axis_a, &axis_b);
     for (int32_t b = 0; b < lines[axis_b]; b++)
       for (int32_t a = 0; a < lines[axis_a]; a++) {
-        list.count = segment(family, a, b, list.values) ? 2 : 0;
-        list.attributes[0] = list.attributes[1] = 0;
-        list.ids[0] = list.ids[1] = 0;
+        list.count = segments(family, a, b, list.values);
+        for (int32_t k = 0; k < list.count; k++) {
+          list.attributes[k] = 0;
+          list.ids[k] = 0;
+        }
         int code = store_dexel_in_family(model, family, a, b, list);
         if (code != 1) return code;
       }
   }
   return 1;
+}
+
+// Exports `model` walking the marked cells and every cell, and expects both
+// meshes closed and holding `volume` (within `tolerance`, else exactly).
+void expect_closed_with_volume(const WorkModel& model, double volume, double tolerance = 0) {
+  for (int every_cell = 0; every_cell < 2; every_cell++) {
+    SurfaceTriangleArrays arrays;
+    SurfaceExportRequest request;
+    request.arrays = &arrays;
+    request.walk_every_cell = every_cell;
+    ASSERT_EQ(export_work_triangles(model, &request), 1);
+    SoupStats stats = soup_stats(soup_of(arrays));
+    EXPECT_EQ(stats.open_edges, 0) << every_cell;
+    if (tolerance == 0) EXPECT_DOUBLE_EQ(stats.volume, volume) << every_cell;
+    else EXPECT_NEAR(stats.volume, volume, tolerance) << every_cell;
+  }
 }
 
 // The box 10 x 10 x 8 less the step y < 4, z > 5, with its top, its floor
@@ -199,37 +217,60 @@ int write_dexels_by_rule(WorkModel* model, SegmentOf segment) {
 TEST(ExportWorkTriangles, AStepWithItsWallAndTopOnGridPlanesIsClosed) {
   ScopedModel owner;
   ASSERT_EQ(make_surface_test_model(&owner.model, 11, 11, 11), 1);
-  auto segment = [](int family, int32_t a, int32_t b, double* out) {
-    // Grid coordinates are the line numbers at pitch 1 from 0.
-    double y = 0, z = 0;
+  // Grid coordinates are the line numbers (pitch 1 from 0).
+  auto segments = [](int family, int32_t a, int32_t b, double* out) {
     out[0] = 0;
     out[1] = 10;
     if (family == kFamilyZ) {  // (x a, y b)
       out[1] = b < 4 ? 5 : 8;
-      return true;
+      return 2;
     }
     if (family == kFamilyY) {  // (z a, x b)
-      z = a;
-      if (z < 5) return true;
+      if (a < 5) return 2;
       out[0] = 4;
-      return z < 8;
+      return a < 8 ? 2 : 0;
     }
-    y = a;  // X: (y a, z b)
-    z = b;
-    if (z < 5) return true;
-    return z < 8 && y >= 4;
+    // X (y a, z b)
+    if (b < 5) return 2;
+    return b < 8 && a >= 4 ? 2 : 0;
   };
-  ASSERT_EQ(write_dexels_by_rule(&owner.model, segment), 1);
-  for (int every_cell = 0; every_cell < 2; every_cell++) {
-    SurfaceTriangleArrays arrays;
-    SurfaceExportRequest request;
-    request.arrays = &arrays;
-    request.walk_every_cell = every_cell;
-    ASSERT_EQ(export_work_triangles(owner.model, &request), 1);
-    SoupStats stats = soup_stats(soup_of(arrays));
-    EXPECT_EQ(stats.open_edges, 0) << every_cell;
-    EXPECT_DOUBLE_EQ(stats.volume, 10.0 * 10.0 * 8.0 - 10.0 * 4.0 * 3.0) << every_cell;
-  }
+  ASSERT_EQ(write_dexels_by_rule(&owner.model, segments), 1);
+  expect_closed_with_volume(owner.model, 10.0 * 10.0 * 8.0 - 10.0 * 4.0 * 3.0);
+}
+
+// The cube 10 x 10 x 10 less the notch x 2.5..7.5, y 0..4, z 6..10 at its
+// side y 0, in the dexels a tool leaves that touched that side from inside:
+// the dexels crossing the notch lose it (and the rest of no length at y 0),
+// while those lying in the side (X and Z dexels at y 0) are only grazed and
+// keep their material, a sheet of no thickness that once left the mesh open
+// round it. The wall y 4 keeps the dexels in it, the floor z 6 loses those in
+// it. The side is read without the sheet, so the mesh is closed and holds
+// about the notched cube's volume.
+TEST(ExportWorkTriangles, ASheetLeftOnAnOuterSideByATouchingToolIsNotExported) {
+  ScopedModel owner;
+  ASSERT_EQ(make_surface_test_model(&owner.model, 11, 11, 11), 1);
+  auto segments = [](int family, int32_t a, int32_t b, double* out) {
+    out[0] = 0;
+    out[1] = 10;
+    if (family == kFamilyZ) {  // (x a, y b)
+      if (a >= 3 && a <= 7 && b > 0 && b < 4) out[1] = 6;
+      return 2;
+    }
+    if (family == kFamilyY) {  // (z a, x b)
+      if (a >= 6 && b >= 3 && b <= 7) out[0] = 4;
+      return 2;
+    }
+    // X (y a, z b)
+    if (b < 6 || a == 0 || a >= 4) return 2;
+    out[1] = 2.5;
+    out[2] = 7.5;
+    out[3] = 10;
+    return 4;
+  };
+  ASSERT_EQ(write_dexels_by_rule(&owner.model, segments), 1);
+  // The walls x 2.5 and 7.5 lie between grid lines: the mesh bevels their
+  // edges, and the side keeps the sheet up to the first grid line past them.
+  expect_closed_with_volume(owner.model, 10.0 * 10.0 * 10.0 - 5.0 * 4.0 * 4.0, 5.0);
 }
 
 TEST(ExportWorkTriangles, SphereVolumeConvergesAsThePitchShrinks) {
