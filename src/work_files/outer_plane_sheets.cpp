@@ -18,38 +18,25 @@ const double* grid_of(const WorkModel& model, int axis) {
 
 int32_t lines_of(const WorkModel& model, int axis) { return axis == 0 ? model.nx : axis == 1 ? model.ny : model.nz; }
 
-// An outer plane: the axis normal to it and whether it is the high one.
-struct OuterPlane {
-  int axis;
-  bool high;
-};
-
-// Whether the dexel normal to `plane` through the grid point `point` (line
-// indices per axis) ends on the plane.
-bool point_is_backed(const WorkModel& model, const DexelEndValues* ends, const OuterPlane& plane,
-                     const int32_t* point) {
-  const int c = plane.axis;
-  const size_t d = static_cast<size_t>(dexel_index(model, c, point[(c + 1) % 3], point[(c + 2) % 3]));
-  const double* grid = grid_of(model, c);
-  return plane.high ? ends[c].last[d] == grid[lines_of(model, c) - 1] : ends[c].first[d] == grid[0];
-}
-
-// A run [lo, hi] of grid intervals whose points are all unbacked.
+// A run [lo, hi] of grid intervals to take out of one dexel.
 struct SheetRun {
+  int family;
+  int64_t dexel;
   double lo, hi;
 };
 
-// Takes the runs out of `list` into `out`: a segment loses what lies inside
-// a run; the ends it keeps at a run take the attribute of its own end on
-// that side. Returns whether anything was taken.
-bool remove_runs(const DexelListView& list, const std::vector<SheetRun>& runs, SheetFreeDexel* out) {
+// Takes the runs (ascending, not overlapping) out of `list` into `out`: a
+// segment loses what lies inside a run; the ends it keeps at a run take the
+// attribute of its own end on that side. Returns whether anything was taken.
+bool remove_runs(const DexelListView& list, const SheetRun* runs, size_t run_count, SheetFreeDexel* out) {
   bool removed = false;
   for (int32_t k = 0; k + 1 < list.count; k += 2) {
     double start = list.values[k];
     const double end = list.values[k + 1];
     const uint8_t start_attribute = list.attributes[k], end_attribute = list.attributes[k + 1];
     bool alive = true;
-    for (const SheetRun& run : runs) {
+    for (size_t r = 0; r < run_count; r++) {
+      const SheetRun& run = runs[r];
       if (run.hi <= start || run.lo >= end) continue;
       removed = true;
       if (run.lo > start) {
@@ -70,64 +57,88 @@ bool remove_runs(const DexelListView& list, const std::vector<SheetRun>& runs, S
   return removed;
 }
 
-// The sheet-free list of the dexel of family `family` at lines (a, b), when
-// it loses material; `runs` is scratch. The dexel loses a grid interval when
-// in one of its outer planes a plane cell beside the interval has all four
-// corners unbacked: a sheet has breadth in the plane, while a line where a
-// tool only touched a side leaves material of some thickness on both of its
-// sides, whose dexels keep the line.
-bool find_dexel_sheets(const WorkModel& model, const DexelEndValues* ends, int family, int32_t a, int32_t b,
-                       std::vector<SheetRun>* runs, SheetFreeDexel* out) {
-  const int64_t d = dexel_index(model, family, a, b);
-  const DexelListView list = view_dexel_list(*current_family(model, family), d);
-  if (list.count < 2) return false;
-  const int axis = family, axis_a = (family + 1) % 3, axis_b = (family + 2) % 3;
-  // Each outer plane of the dexel, with the plane's other axis (besides the
-  // dexel's own) and the dexel's line on it.
-  struct DexelPlane {
-    OuterPlane plane;
-    int across;
-    int32_t line;
-  } planes[2];
-  int plane_count = 0;
-  if (a == 0 || a == lines_of(model, axis_a) - 1) planes[plane_count++] = {{axis_a, a != 0}, axis_b, b};
-  if (b == 0 || b == lines_of(model, axis_b) - 1) planes[plane_count++] = {{axis_b, b != 0}, axis_a, a};
-  const double* grid = grid_of(model, axis);
-  const int32_t lines = lines_of(model, axis);
-  // Only the grid points from just below the first boundary to just above
-  // the last can bound a run that takes material.
-  const double first = std::floor((list.values[0] - grid[0]) / model.pitch) - 1;
-  const double last = std::ceil((list.values[list.count - 1] - grid[0]) / model.pitch) + 1;
-  const int32_t from = first > 0 ? static_cast<int32_t>(std::min<double>(first, lines - 1)) : 0;
-  const int32_t to = last < lines - 1 ? static_cast<int32_t>(std::max<double>(last, 0)) : lines - 1;
-  auto unbacked = [&](const DexelPlane& p, int32_t i, int32_t across_line) {
-    int32_t point[3];
-    point[axis] = i;
-    point[p.plane.axis] = p.plane.high ? lines_of(model, p.plane.axis) - 1 : 0;
-    point[p.across] = across_line;
-    return !point_is_backed(model, ends, p.plane, point);
+// One outer plane: normal axis `axis`, high or low, its grid u (the next axis)
+// by v (the one after), and which of its plane cells are sheet cells (no
+// corner backed), with a flag per row of cells and per column.
+struct PlaneSheetCells {
+  int axis = 0;
+  bool high = false;
+  int32_t n_u = 0, n_v = 0;
+  std::vector<uint8_t> cells;  // (n_u - 1) x (n_v - 1), u fastest
+  std::vector<uint8_t> rows, columns;
+  bool any = false;
+};
+
+void find_sheet_cells(const WorkModel& model, const DexelEndValues* ends, PlaneSheetCells* p) {
+  const int c = p->axis;
+  p->n_u = lines_of(model, (c + 1) % 3);
+  p->n_v = lines_of(model, (c + 2) % 3);
+  const double plane = p->high ? grid_of(model, c)[lines_of(model, c) - 1] : grid_of(model, c)[0];
+  // The normal family's dexel (u, v) lies at u + v n_u: its end on the plane.
+  const std::vector<double>& end = p->high ? ends[c].last : ends[c].first;
+  const int32_t cu = p->n_u - 1, cv = p->n_v - 1;
+  p->cells.assign(static_cast<size_t>(cu) * static_cast<size_t>(cv), 0);
+  p->rows.assign(static_cast<size_t>(cv), 0);
+  p->columns.assign(static_cast<size_t>(cu), 0);
+  auto unbacked = [&](int32_t u, int32_t v) {
+    return end[static_cast<size_t>(u) + static_cast<size_t>(v) * static_cast<size_t>(p->n_u)] != plane;
   };
-  auto beside_a_sheet = [&](int32_t i) {
-    for (int k = 0; k < plane_count; k++) {
-      const DexelPlane& p = planes[k];
-      if (!unbacked(p, i, p.line) || !unbacked(p, i + 1, p.line)) continue;
-      for (int32_t side : {p.line - 1, p.line + 1})
-        if (side >= 0 && side < lines_of(model, p.across) && unbacked(p, i, side) && unbacked(p, i + 1, side))
-          return true;
+  for (int32_t v = 0; v < cv; v++)
+    for (int32_t u = 0; u < cu; u++) {
+      if (!unbacked(u, v) || !unbacked(u + 1, v) || !unbacked(u, v + 1) || !unbacked(u + 1, v + 1)) continue;
+      p->cells[static_cast<size_t>(u) + static_cast<size_t>(v) * static_cast<size_t>(cu)] = 1;
+      p->rows[static_cast<size_t>(v)] = 1;
+      p->columns[static_cast<size_t>(u)] = 1;
+      p->any = true;
     }
-    return false;
+}
+
+// Appends to `runs` the grid intervals of the in-plane dexel of `family`
+// (index `d`) along the plane's axis `along` (0 u, 1 v) at line `line` of
+// the other one, beside which a sheet cell lies, where the dexel holds
+// material.
+void add_dexel_runs(const WorkModel& model, const PlaneSheetCells& p, int along, int32_t line, int family,
+                    int64_t d, std::vector<SheetRun>* runs) {
+  const int32_t cu = p.n_u - 1, cv = p.n_v - 1;
+  const int32_t across_cells = along == 0 ? cv : cu;
+  const std::vector<uint8_t>& beside = along == 0 ? p.rows : p.columns;
+  const bool low_side = line > 0 && beside[static_cast<size_t>(line - 1)];
+  const bool high_side = line < across_cells && beside[static_cast<size_t>(line)];
+  if (!low_side && !high_side) return;
+  const DexelListView list = view_dexel_list(*current_family(model, family), d);
+  if (list.count < 2) return;
+  auto sheet = [&](int32_t i, int32_t across) {
+    const int32_t u = along == 0 ? i : across, v = along == 0 ? across : i;
+    return p.cells[static_cast<size_t>(u) + static_cast<size_t>(v) * static_cast<size_t>(cu)] != 0;
   };
-  runs->clear();
-  for (int32_t i = from; i < to; i++) {
-    if (!beside_a_sheet(i)) continue;
-    if (!runs->empty() && runs->back().hi == grid[i]) runs->back().hi = grid[i + 1];
-    else runs->push_back({grid[i], grid[i + 1]});
+  const double* grid = grid_of(model, family);
+  const int32_t intervals = along == 0 ? cu : cv;
+  for (int32_t k = 0; k + 1 < list.count; k += 2) {
+    // The intervals that meet the segment's inside.
+    int32_t i = static_cast<int32_t>(std::clamp((list.values[k] - grid[0]) / model.pitch - 1.0, 0.0,
+                                                 static_cast<double>(intervals)));
+    for (; i < intervals && grid[i] < list.values[k + 1]; i++) {
+      if (grid[i + 1] <= list.values[k]) continue;
+      if (!((low_side && sheet(i, line - 1)) || (high_side && sheet(i, line)))) continue;
+      if (!runs->empty() && runs->back().family == family && runs->back().dexel == d &&
+          runs->back().hi >= grid[i])
+        runs->back().hi = std::max(runs->back().hi, grid[i + 1]);
+      else
+        runs->push_back({family, d, grid[i], grid[i + 1]});
+    }
   }
-  if (runs->empty()) return false;
-  out->dexel = d;
-  out->values.clear();
-  out->attributes.clear();
-  return remove_runs(list, *runs, out);
+}
+
+// The runs of the dexels lying in plane `p`.
+void add_plane_runs(const WorkModel& model, const PlaneSheetCells& p, std::vector<SheetRun>* runs) {
+  const int c = p.axis;
+  const int32_t lc = p.high ? lines_of(model, c) - 1 : 0;
+  const int family_u = (c + 1) % 3, family_v = (c + 2) % 3;
+  // Along u at v line: dexel (v, lc) of family u; along v at u line: (lc, u).
+  for (int32_t v = 0; v < p.n_v; v++)
+    add_dexel_runs(model, p, 0, v, family_u, dexel_index(model, family_u, v, lc), runs);
+  for (int32_t u = 0; u < p.n_u; u++)
+    add_dexel_runs(model, p, 1, u, family_v, dexel_index(model, family_v, lc, u), runs);
 }
 
 }  // namespace
@@ -136,19 +147,41 @@ int find_outer_plane_sheets(const WorkModel& model, const DexelEndValues* ends, 
   *sheets = OuterPlaneSheets{};
   try {
     std::vector<SheetRun> runs;
-    for (int family = 0; family < 3; family++) {
-      const int32_t lines_a = lines_of(model, (family + 1) % 3), lines_b = lines_of(model, (family + 2) % 3);
-      for (int32_t b = 0; b < lines_b; b++) {
-        const bool outer_b = b == 0 || b == lines_b - 1;
-        for (int32_t a = 0; a < lines_a; a = outer_b || a == lines_a - 1 ? a + 1 : lines_a - 1) {
-          SheetFreeDexel dexel;
-          if (!find_dexel_sheets(model, ends, family, a, b, &runs, &dexel)) continue;
-          sheets->dexels[family].push_back(std::move(dexel));
-        }
+    for (int side = 0; side < 6; side++) {
+      PlaneSheetCells plane;
+      plane.axis = side / 2;
+      plane.high = side % 2 == 1;
+      find_sheet_cells(model, ends, &plane);
+      if (plane.any) add_plane_runs(model, plane, &runs);
+    }
+    // A dexel on an edge of the grid lies in two planes: its runs are merged.
+    std::sort(runs.begin(), runs.end(), [](const SheetRun& x, const SheetRun& y) {
+      if (x.family != y.family) return x.family < y.family;
+      if (x.dexel != y.dexel) return x.dexel < y.dexel;
+      return x.lo < y.lo;
+    });
+    std::vector<SheetRun> merged;
+    for (const SheetRun& run : runs) {
+      if (!merged.empty() && merged.back().family == run.family && merged.back().dexel == run.dexel &&
+          merged.back().hi >= run.lo)
+        merged.back().hi = std::max(merged.back().hi, run.hi);
+      else
+        merged.push_back(run);
+    }
+    for (size_t first = 0; first < merged.size();) {
+      size_t end = first;
+      while (end < merged.size() && merged[end].family == merged[first].family &&
+             merged[end].dexel == merged[first].dexel)
+        end++;
+      const int family = merged[first].family;
+      SheetFreeDexel dexel;
+      dexel.dexel = merged[first].dexel;
+      const DexelListView list = view_dexel_list(*current_family(model, family), dexel.dexel);
+      if (remove_runs(list, &merged[first], end - first, &dexel)) {
+        sheets->dexels[family].push_back(std::move(dexel));
+        sheets->any = 1;
       }
-      std::sort(sheets->dexels[family].begin(), sheets->dexels[family].end(),
-                [](const SheetFreeDexel& x, const SheetFreeDexel& y) { return x.dexel < y.dexel; });
-      if (!sheets->dexels[family].empty()) sheets->any = 1;
+      first = end;
     }
   } catch (const std::bad_alloc&) {
     *sheets = OuterPlaneSheets{};
