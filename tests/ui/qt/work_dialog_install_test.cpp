@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,11 +23,13 @@
 #include "host/ui_language.h"
 #include "machine/positions.h"
 #include "nc/config/nc_records.h"
+#include "platform/temp_folder.h"
 #include "ui/file_dialogs.h"
 #include "ui/qt/file_dialog_back_end.h"
 #include "ui/qt/work_dialog_install.h"
 #include "work_files/stl/stl_import_transform.h"
 #include "work_files/work_file_records.h"
+#include "work_model/box_cylinder_works.h"
 #include "work_model/work_model.h"
 
 namespace {
@@ -136,6 +140,38 @@ TEST_F(InstalledWorkDialogs, ALoadFromTheMenuOpensTheWorkFileDialog) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(g_work_models[0].nx, 0);
   EXPECT_TRUE(g_file_names.work_file.empty());
+}
+
+// The save dialog's filter picks the form and its check box the export
+// coordinate of the saved work.
+TEST_F(InstalledWorkDialogs, TheSaveDialogsFilterAndCheckBoxReachTheSave) {
+  const double box[6] = {0, 0, 0, 10, 10, 10};
+  ASSERT_EQ(create_box_work_identity(&g_work_models[0], box, 1.0), 1);
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const std::string file = folder / "out.STL";
+  int32_t filters = 0;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      if (dialog == nullptr || !dialog->isVisible()) continue;
+      filters = static_cast<int32_t>(dialog->nameFilters().size());
+      dialog->selectNameFilter(dialog->nameFilters().value(2));  // the third form
+      dialog->findChild<QCheckBox*>("1430")->click();
+      dialog->selectFile(QString::fromStdString(file));
+      static_cast<QDialog*>(dialog)->accept();
+    }
+  });
+  EXPECT_EQ(dispatch_command(32786, 0), kCommandHandled);
+  EXPECT_GE(filters, 3);
+  EXPECT_EQ(g_file_dialog_state.save_format, 3);
+  EXPECT_EQ(g_work_file_settings.export_coordinate, kCoordinateWork);
+  // The third form is binary STL: 80 bytes of header, a count, 50 bytes a facet.
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ((std::filesystem::file_size(file) - 84) % 50, 0u);
+  free_work_model(&g_work_models[0]);
+  g_work_models[0] = WorkModel{};
+  g_file_names.save_file.clear();
 }
 
 }  // namespace
