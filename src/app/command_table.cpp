@@ -10,6 +10,7 @@
 #include "app/menu_states.h"
 #include "app/run_control.h"
 #include "app/shell_view.h"
+#include "app/sound_effect_files.h"
 #include "app/window_texts.h"
 #include "host/display_settings.h"
 #include "host/model_operation_busy.h"
@@ -43,7 +44,11 @@ int toggle_setting(int32_t id, int64_t) {
     case 32901: flip(&g_view_setting_values.perspective); break;
     case 213: flip(&g_window_startup_settings.command_bar); break;
     case 32816: flip(&g_window_startup_settings.tool_panel); break;
-    case 32794: flip(&g_define_settings.sound); break;
+    case 32794:
+      flip(&g_define_settings.sound);
+      if (g_define_settings.sound) load_sound_effects();
+      else stop_wave_sounds();
+      break;
     case 32800:
       if (run_active()) return kCommandRefused;
       flip(&g_display_switches.construction_points);

@@ -10,6 +10,7 @@
 #include "app/command_table.h"
 #include "app/cursors.h"
 #include "app/dialog_services.h"
+#include "app/sound_effect_files.h"
 #include "app/view_area_services.h"
 #include "app/window_texts.h"
 #include "host/display_settings.h"
@@ -56,9 +57,13 @@ void mark_head_and_tool_lists(bool heads) {
   if (g_display_switches.tool != kShownOff) mark_scene_display_list(kToolDisplayList);
 }
 
+}  // namespace
+
 void repaint_tool_panel() {
   if (g_window_startup_settings.tool_panel) g_tool_display_panel.repaint_request = kToolPanelRepaintWanted;
 }
+
+const DefinitionFileReaders& definition_file_readers() { return *g_readers; }
 
 void read_definition_files(int32_t id) {
   const DefinitionFileReaders& r = *g_readers;
@@ -80,6 +85,8 @@ void read_definition_files(int32_t id) {
   }
 }
 
+namespace {
+
 // The settings dialogs: command, template.
 struct SettingsDialog {
   int32_t id;
@@ -96,6 +103,7 @@ void redraw_work_view() {
   set_busy_cursor();
   repaint_view_area();
   set_mouse_cursor(kCursorArrow);
+  play_wave_sound("workset.wav", 0);
 }
 
 }  // namespace
@@ -127,6 +135,7 @@ int load_definition_file_command(int32_t id, int64_t) {
   if (id == 32783 && sync_plugin_is_loaded()) draw_axis_value_cells(1);
   g_preset_file_request = 0;
   refresh_window_title();
+  play_wave_sound(id == 32781 ? "toolchg.wav" : "workset.wav", 0);
   repaint_tool_panel();
   repaint_view_area();
   return kCommandHandled;

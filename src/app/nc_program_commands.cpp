@@ -7,6 +7,7 @@
 
 #include "app/command_handlers.h"
 #include "app/command_helpers.h"
+#include "app/file_drop.h"
 #include "app/command_table.h"
 #include "app/cursors.h"
 #include "app/dialog_services.h"
@@ -202,10 +203,11 @@ void raise_tool_above_work(double top) {
   for (int k = 0; k < 5; k++) g_initial_control_point.program[k] = g_initial_control_point.machine[k] = machine[k];
 }
 
-// The optimum work; a start-up whose command line also gave a work keeps
-// that work.
+// The optimum work; a start-up whose command line also gave a work, and a
+// drop that also brought a work, keep that work.
 void define_optimum_work(bool from_command_line) {
   if (from_command_line && g_startup_request.work_given) return;
+  if (g_dropped_work_mark) return;
   if (g_work_models[0].nx > 0) {
     int yes = ask_question(g_file_names.nc_program.c_str(), ui_text(kUpdateWorkQuestion[0], kUpdateWorkQuestion[1]));
     g_file_names.work_file.clear();

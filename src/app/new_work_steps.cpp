@@ -7,6 +7,7 @@
 
 #include "app/app_settings.h"
 #include "app/menu_states.h"
+#include "app/sound_effect_files.h"
 #include "app/profile_file.h"
 #include "app/settings_file.h"
 #include "app/view_area_services.h"
@@ -230,6 +231,7 @@ int install_defined_work(int result, int32_t onto_rotary_table) {
   fit_view_to_work();
   compute_view_rotation_centre();
   repaint_view_area();
+  play_wave_sound("workset.wav", 0);
   refresh_menu_checks();
   refresh_window_title();
   return 1;

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/cursors.h"
 #include "app/environment_queries.h"
+#include "app/macro_thread.h"
 #include "app/exit_codes.h"
 #include "app/external_editor.h"
 #include "app/menu_model.h"
@@ -16,6 +17,7 @@
 #include "app/run_control.h"
 #include "app/settings_file.h"
 #include "app/shell_view.h"
+#include "app/sound_effect_files.h"
 #include "app/startup_job.h"
 #include "app/unattended_questions.h"
 #include "app/window_texts.h"
@@ -31,6 +33,7 @@
 #include "machine/tool_table.h"
 #include "nc/config/controller_definition.h"
 #include "nc/config/nc_program_store.h"
+#include "platform/audio_output.h"
 #include "platform/paths.h"
 #include "platform/program_folder.h"
 #include "host/machine_reader_services.h"
@@ -48,7 +51,7 @@ void show_status_text(const char* text) { set_status_part(0, text != nullptr ? t
 // and questions take their safe answer until the window installs its boxes.
 const MessageServices kMessageServices = {show_status_text, nullptr};
 const ShellStatusServices kStatusServices = {update_status_bar_parts, refresh_menu_checks};
-const RunShellServices kRunServices = {nullptr, nullptr, nullptr, nullptr, nullptr, show_stop_display,
+const RunShellServices kRunServices = {nullptr, play_named_system_sound, nullptr, nullptr, nullptr, show_stop_display,
                                        release_stop_display, refresh_window_title, enable_run_menus, nullptr};
 
 int definition_missing(const std::string& name) {
@@ -66,6 +69,7 @@ int run_startup_before_window(const std::vector<std::string>& arguments) {
   install_progress_display();
   install_shell_status_services(&kStatusServices);
   install_run_shell_services(&kRunServices);
+  install_sound_effect_players();
   install_message_services(&kMessageServices);
   install_unattended_questions();
   install_view_navigation_services();
@@ -90,6 +94,7 @@ int run_startup_before_window(const std::vector<std::string>& arguments) {
     result = definition_missing(g_file_names.machine_definition);
   tools = read_tool_table();
   if (tools == -1 && result == kExitSuccess) result = definition_missing(g_file_names.tool_table);
+  load_sound_effects();
   load_cursors_and_pens();
   compute_view_rotation_centre();
   check_desktop_composition();
@@ -105,10 +110,13 @@ void end_run_before_exit() {
 
 void free_after_message_loop() {
   end_run_before_exit();
+  join_macro_thread(nullptr);
   free_nc_text_replacements();
   free_tool_table();
   free_machine_part_models();
   free_tool_mesh_tables();
+  free_sound_effects();
+  close_wave_output();
   free_nc_memory_programs();
   unload_plugins();
 }

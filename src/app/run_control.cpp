@@ -6,6 +6,7 @@
 
 #include "app/batch_log.h"
 #include "app/command_table.h"
+#include "app/definition_file_watcher.h"
 #include "app/exit_codes.h"
 #include "app/menu_states.h"
 #include "app/program_startup.h"
@@ -104,6 +105,7 @@ int run_control_tick() {
   // An aborted run may end at a stop: its blink ends with it.
   if (g_timer != nullptr && g_timer->stop_blink_timer != nullptr) g_timer->stop_blink_timer();
   if (g_run_monitor_state.last_run_aborted && g_startup_request.exit_code_on_abort) g_exit_code_override = -1;
+  reload_definition_files_after_run();
   return result;
 }
 

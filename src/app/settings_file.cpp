@@ -44,14 +44,6 @@ bool file_opens(const std::string& path) {
 
 bool has_separator(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
-std::string current_folder() {
-  std::error_code error;
-  std::string folder = std::filesystem::current_path(error).string();
-  if (error) return "./";
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
-
 // A file name or folder of the settings file: longer than the limit is
 // refused (the default stays).
 std::string read_name(const ProfileFile& profile, const char* section, const char* key, const std::string& fallback) {
@@ -237,6 +229,14 @@ void read_command_line_colour_file() {
 }
 
 }  // namespace
+
+std::string current_folder() {
+  std::error_code error;
+  std::string folder = std::filesystem::current_path(error).string();
+  if (error) return "./";
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
 
 void report_settings_note(const std::string& text) {
   std::string line = "zelmor.ini: " + text + "\n";

@@ -46,6 +46,10 @@ int read_settings_from_profile(const ProfileFile& profile);
 // is, any other joined to the current directory.
 std::string full_path_of(std::string_view name);
 
+// The current directory with a trailing '/' ("./" when it cannot be
+// found), as the start folder is recorded.
+std::string current_folder();
+
 // The first of: the full path of a name holding '/' or '\'; `folder` joined
 // with `name` (`name` alone for an empty folder) when that file opens; the
 // full path of `name` when it opens; the program folder joined with `name`.

@@ -1,6 +1,9 @@
 // The start-up job (see startup_job.h).
 #include "app/startup_job.h"
 
+#include <atomic>
+#include <cstdint>
+
 #include "app/batch_log.h"
 #include "app/command_outcome.h"
 #include "app/command_table.h"
@@ -17,6 +20,7 @@
 namespace {
 
 int g_job_exit_code = kExitSuccess;
+std::atomic<int32_t> g_job_running{0};
 
 void fail(int code) {
   if (g_job_exit_code == kExitSuccess) g_job_exit_code = code;
@@ -153,9 +157,8 @@ void logged_cut() {
   end_program();
 }
 
-}  // namespace
-
-int run_startup_actions() {
+// The job's steps.
+int run_startup_steps() {
   StartupRequest& r = g_startup_request;
   if (r.macro_given) {
     r.macro_given = 0;
@@ -220,6 +223,17 @@ int run_startup_actions() {
   end_program();
   return 0;
 }
+
+}  // namespace
+
+int run_startup_actions() {
+  g_job_running = 1;
+  run_startup_steps();
+  g_job_running = 0;
+  return 0;
+}
+
+int startup_job_running() { return g_job_running.load(); }
 
 int startup_job_exit_code() { return g_job_exit_code; }
 

@@ -12,6 +12,9 @@
 // save of the automatic-run state. Returns 0.
 int run_startup_actions();
 
+// 1 while run_startup_actions runs (on any thread), else 0.
+int startup_job_running();
+
 // The exit code the job leaves for the program (kExitSuccess until a step
 // failed or a run ended at an alarm or an abort).
 int startup_job_exit_code();

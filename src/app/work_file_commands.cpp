@@ -16,6 +16,7 @@
 #include "app/window_texts.h"
 #include "app/work_command_records.h"
 #include "app/command_helpers.h"
+#include "app/sound_effect_files.h"
 #include "app/app_settings.h"
 #include "host/machine_reader_services.h"
 #include "host/messages.h"
@@ -157,6 +158,7 @@ void finish_load(int32_t kind) {
   g_view_state.zoom = g_view_state.fit_zoom;
   set_status_text(text_of(kGeneratingFacets));
   repaint_view_area();
+  play_wave_sound("workset.wav", 0);
   refresh_menu_checks();
   set_status_text(text_of(kReady));
   if (kind == kWorkKindDme) write_matrix_txt(g_work_models[0], nullptr);

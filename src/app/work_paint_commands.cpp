@@ -2,11 +2,15 @@
 // the paint (32790), peel pen colours (32820) and the difference painting
 // against the basic model (32893). They work on g_work_models[0] and the
 // basic model; no state of their own.
+#include <chrono>
+#include <thread>
+
 #include "app/command_handlers.h"
 #include "app/command_helpers.h"
 #include "app/command_table.h"
 #include "app/cursors.h"
 #include "app/dialog_services.h"
+#include "app/sound_effect_files.h"
 #include "app/new_work_steps.h"
 #include "app/work_command_records.h"
 #include "app/app_settings.h"
@@ -28,8 +32,28 @@ namespace {
 
 constexpr int32_t kPeelDialog = 219;
 constexpr int32_t kDifferenceDialog = 271;
+constexpr int kPaintEndPauseMs = 200;
 
 bool no_display() { return g_startup_request.no_display != 0; }
+
+// The brush (paint all) or the two spatula strokes (strip), before the
+// repaint, each to its end.
+void play_paint_sounds(int32_t id) {
+  if (id == 32789) {
+    play_wave_sound("hake.wav", 1);
+    return;
+  }
+  play_wave_sound("hera1.wav", 1);
+  play_wave_sound("hera2.wav", 1);
+}
+
+// After the repaint: the tool is laid down after a short pause.
+void play_paint_end_sound(int32_t id) {
+  if (g_define_settings.sound == 0) return;
+  stop_wave_sounds();
+  std::this_thread::sleep_for(std::chrono::milliseconds(kPaintEndPauseMs));
+  play_wave_sound(id == 32789 ? "kanoku.wav" : "heraoku.wav", 0);
+}
 
 }  // namespace
 
@@ -40,7 +64,9 @@ int paint_work_command(int32_t id, int64_t) {
   if (!no_display()) set_busy_cursor();
   if (id == 32789) paint_whole_work(&work);
   else peel_paint(&work);
+  play_paint_sounds(id);
   finish_work_edit(0);
+  play_paint_end_sound(id);
   if (!no_display()) set_mouse_cursor(kCursorArrow);
   return kCommandHandled;
 }

@@ -12,6 +12,7 @@
 #include "app/exit_codes.h"
 #include "app/settings_file.h"
 #include "app_test_support.h"
+#include "shortcut_bytes.h"
 
 namespace {
 
@@ -202,27 +203,6 @@ TEST_F(CommandLineTest, AMissingNcProgramNeverTakesInTheNextSwitch) {
   EXPECT_EQ(g_file_names.nc_program, "missing.nc");
   EXPECT_EQ(g_startup_request.nc_given, 1);
   EXPECT_EQ(g_startup_request.automatic_run, 2);
-}
-
-// A shell link whose LinkInfo gives a local base path.
-std::string shortcut_bytes(const std::string& local_path) {
-  std::string bytes(0x4C, '\0');
-  bytes[0] = 0x4C;
-  const unsigned char clsid[16] = {0x01, 0x14, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
-  for (int i = 0; i < 16; ++i) bytes[4 + i] = static_cast<char>(clsid[i]);
-  bytes[0x14] = 0x2;  // HasLinkInfo
-  std::string info(28, '\0');
-  auto put = [&](size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) info[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  const uint32_t size = 28 + static_cast<uint32_t>(local_path.size()) + 1 + 1;
-  put(0, size);
-  put(4, 28);
-  put(8, 1);  // VolumeIDAndLocalBasePath
-  put(16, 28);
-  put(24, 28 + static_cast<uint32_t>(local_path.size()) + 1);
-  info += local_path + '\0' + '\0';
-  return bytes + info;
 }
 
 TEST_F(CommandLineTest, AShortcutIsReadAsItsTargetOrIgnored) {

@@ -24,6 +24,7 @@
 #include "app/run_control.h"
 #include "app/settings_write_back.h"
 #include "app/shell_view.h"
+#include "app/sound_effect_files.h"
 #include "app/startup_job.h"
 #include "app/window_texts.h"
 #include "host/editor_link.h"
@@ -34,6 +35,7 @@
 #include "host/ui_language.h"
 #include "app/app_settings.h"
 #include "ui/qt/file_dialog_back_end.h"
+#include "ui/info_panel.h"
 #include "ui/qt/info_panel_widget.h"
 #include "ui/qt/work_dialog_install.h"
 
@@ -107,6 +109,8 @@ int main(int argc, char** argv) {
     install_main_window(&window);
     install_message_boxes(&window);
     attach_info_panel(&window);
+    // The first paint's tool-change sound plays to its end.
+    set_tool_change_sound_player([](const char* name) { play_wave_sound(name, 1); });
     install_qt_file_dialogs();
     install_work_dialogs();
     install_termination_signals();

@@ -2,6 +2,7 @@
 #include "app/qt/main_window.h"
 
 #include "app/qt/cursor_images.h"
+#include "app/qt/main_window_events.h"
 #include "app/qt/message_boxes.h"
 #include "app/qt/run_driver.h"
 #include "app/qt/view_widget.h"
@@ -154,6 +155,7 @@ MainWindow::MainWindow() {
   }
   settle_timer_.setInterval(50);
   connect(&settle_timer_, &QTimer::timeout, [this] { settle_tick(); });
+  install_main_window_events(this);
   refresh_menu();
 }
 
@@ -181,6 +183,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // A run still going is aborted and its worker joined before the window
   // goes and the tables are freed; a worker waiting for a box is let go
   // first, since this thread will not show it any more.
+  g_main_window_layout.watcher_armed = 0;
   release_message_boxes();
   finish_startup_job();
   end_run_before_exit();

@@ -18,6 +18,7 @@
 
 #include "app/command_table.h"
 #include "app/job_services.h"
+#include "app/macro_thread.h"
 #include "app/main_window_keys.h"
 #include "app/run_control.h"
 #include "app/startup_job.h"
@@ -197,17 +198,19 @@ void start_startup_job_once() {
 }
 
 void finish_startup_job() {
-  if (!g_job_thread.joinable()) return;
-  if (!g_job_done.load()) {
+  const bool job = g_job_thread.joinable();
+  auto going = [job] { return (job && !g_job_done.load()) || macro_thread_running(); };
+  if (going()) {
     g_job_cancelled = 1;
     request_abort_from_user();
-    while (!g_job_done.load()) {
+    while (going()) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       run_pending_ui_tasks();
       if (run_is_active()) run_control_tick();
     }
   }
-  g_job_thread.join();
+  if (job) g_job_thread.join();
+  join_macro_thread(nullptr);
 }
 
 int32_t shell_key_code(const QKeyEvent* event) {

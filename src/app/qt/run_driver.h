@@ -20,9 +20,9 @@ void install_run_driver(QMainWindow* window);
 // one; once only. Called at the first paint.
 void start_startup_job_once();
 
-// Before the window closes: a job still going is cancelled (its commands
-// are refused, its waits end), the events are pumped until it has returned,
-// and its thread is joined. Never fails.
+// Before the window closes: a job or a dropped macro still going is
+// cancelled (its commands are refused, its waits end), the events are
+// pumped until it has returned, and its thread is joined. Never fails.
 void finish_startup_job();
 
 // The shell's key code for a Qt key event (key_codes.h), or 0 for a key the
