@@ -2,6 +2,7 @@
 #include "app/jog_control.h"
 
 #include "app/manual_tool_placement.h"
+#include "app/sound_effect_files.h"
 
 #include "host/info_panel_cells.h"
 #include "host/panel_services.h"
@@ -76,6 +77,7 @@ int cut_and_check_place() {
   const int placed = place_tool_by_hand();
   if (placed == kPlacementOverStroke) {
     repaint_view();
+    play_alarm_sounds();
     show_alarm(0, g_file_names.nc_program.c_str(), kAlarmOverStroke);
     return kJogOverStroke;
   }
@@ -83,6 +85,7 @@ int cut_and_check_place() {
     save_alarm_position_snapshot();
     repaint_view();
     jog_release();
+    play_alarm_sounds();
     show_first_alarm();
     return kJogAlarm;
   }

@@ -70,6 +70,11 @@ void play_named_system_sound(const char* name) {
   play_wave_sound(name, 0);
 }
 
+void play_alarm_sounds() {
+  play_named_system_sound(kErrorSoundName);
+  play_wave_sound(kSoundEffectFiles[kSoundAlarm], 0);
+}
+
 void stop_wave_sounds() { stop_wave_output(); }
 
 void install_sound_effect_players() {

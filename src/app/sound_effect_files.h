@@ -70,6 +70,10 @@ void play_wave_sound(const char* name, int32_t synchronous);
 // on. Never fails.
 void play_named_system_sound(const char* name);
 
+// The sounds of an alarm: the error sound to its end, then the alarm sound
+// without waiting. Only while "SOUND" is on. Never fails.
+void play_alarm_sounds();
+
 // Stops whatever sound plays. Never fails.
 void stop_wave_sounds();
 

@@ -20,8 +20,13 @@ int g_audio_state = 0;  // 0 not started, 1 started, -1 cannot start (until clos
 SDL_AudioDeviceID g_device = 0;
 SDL_AudioSpec g_device_spec{};
 
+// SDL's audio brings its event subsystem, which would take SIGINT and
+// SIGTERM; the program keeps its own handlers.
 bool start_audio() {
-  if (g_audio_state == 0) g_audio_state = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 1 : -1;
+  if (g_audio_state == 0) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    g_audio_state = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 1 : -1;
+  }
   return g_audio_state == 1;
 }
 

@@ -29,6 +29,7 @@
 #include "host/shell_status_services.h"
 #include "host/simulation_output_files.h"
 #include "host/simulation_run_state.h"
+#include "host/sound_effects.h"
 #include "host/tool_display_panel.h"
 #include "machine/positions.h"
 #include "nc/config/controller_settings.h"
@@ -241,6 +242,7 @@ void end_cutting_run() {
   close_alarm_log();
   keep_abort_position_and_restore();
   restore_view_after_abort();
+  if (g_define_settings.sound) stop_sound_effects();
   close_interference_log();
   end_progress_if_no_plugin();
   enable_menus_after_run();

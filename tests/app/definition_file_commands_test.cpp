@@ -22,19 +22,11 @@
 #include "host/editor_link.h"
 #include "nc/config/controller_settings.h"
 #include "nc/config/nc_records.h"
+#include "recording_definition_readers.h"
 #include "work_commands_test_support.h"
 #include "work_model/automatic_pitch.h"
 
 namespace {
-
-std::string g_reads;
-
-const DefinitionFileReaders kRecordingReaders = {
-    [] { return g_reads += "T", 1; },
-    [] { return g_reads += "C", 1; },
-    [](int32_t reset_vices) { return g_reads += reset_vices ? "M1" : "M0", 1; },
-    [] { return g_reads += "S", 1; },
-};
 
 class DefinitionFileCommands : public WorkCommandTest {
  protected:

@@ -22,6 +22,7 @@
 #include "machine/tool_table.h"
 #include "nc/config/controller_definition.h"
 #include "nc/config/controller_file_state.h"
+#include "recording_definition_readers.h"
 #include "simulation/run_monitor.h"
 #include "work_commands_test_support.h"
 
@@ -35,15 +36,6 @@ void forget_file_states() {
   g_tool_table.file_time = 0;
   reset_definition_file_watcher();
 }
-
-std::string g_reads;
-
-const DefinitionFileReaders kRecordingReaders = {
-    [] { return g_reads += "T", 1; },
-    [] { return g_reads += "C", 1; },
-    [](int32_t reset_vices) { return g_reads += reset_vices ? "M1" : "M0", 1; },
-    [] { return g_reads += "S", 1; },
-};
 
 class DefinitionFileWatcher : public WorkCommandTest {
  protected:

@@ -1,9 +1,11 @@
 // Tests of the sound output on SDL's disk driver: the samples of a wave,
 // as sox reads them, reach the driver's file unchanged and in one piece, in
-// several sample formats; what is not a wave plays nothing.
+// several sample formats, and SIGINT is left to the program; what is not a
+// wave plays nothing.
 #include "platform/audio_output.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 
@@ -39,6 +41,9 @@ TEST(WaveOutput, SamplesReachTheDriverByteForByteInTheWavesOwnFormat) {
     {
       DiskAudioDriver driver(folder / "out.raw");
       EXPECT_EQ(play_wave_image(image.data(), image.size(), kWaveSynchronous), 1);
+      struct sigaction interrupt {};
+      sigaction(SIGINT, nullptr, &interrupt);
+      EXPECT_EQ(interrupt.sa_handler, SIG_DFL);  // the program's own handling is not taken over
     }
     const std::string written = TempFolder::read(folder / "out.raw");
     EXPECT_NE(written.find(raw), std::string::npos) << written.size() << " bytes written";
