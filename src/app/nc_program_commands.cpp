@@ -15,6 +15,7 @@
 #include "app/menu_states.h"
 #include "app/new_work_steps.h"
 #include "app/settings_file.h"
+#include "app/sound_effect_files.h"
 #include "app/shell_view.h"
 #include "app/view_area_services.h"
 #include "app/window_texts.h"
@@ -247,6 +248,7 @@ void define_optimum_work(bool from_command_line) {
   compute_view_rotation_centre();
   g_view_state.zoom = g_view_state.fit_zoom;
   repaint_view_area();
+  play_wave_sound("workset.wav", 0);
   refresh_menu_checks();
   set_mouse_cursor(kCursorArrow);
 }

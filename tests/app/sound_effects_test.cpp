@@ -1,7 +1,8 @@
 // Tests of the sound effects: where a wave file is looked for, when the
 // files are read (only with "SOUND" on, once per process), and that the
-// project's own waves reach SDL's disk driver as sox reads them, while a
-// wave that was not found plays nothing.
+// project's own waves reach SDL's disk driver as sox reads them (also from
+// the definition-file commands), while a wave that was not found plays
+// nothing.
 #include "app/sound_effect_files.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,14 @@
 #include <thread>
 
 #include "app/command_table.h"
+#include "app/definition_file_commands.h"
 #include "app_test_support.h"
 #include "host/panel_sounds.h"
 #include "host/settings_values.h"
+#include "host/shell_records.h"
 #include "host/sound_effects.h"
 #include "platform/disk_audio_driver.h"
+#include "recording_definition_readers.h"
 
 namespace {
 
@@ -112,6 +116,31 @@ TEST_F(SoundEffectsTest, TheShippedWavesPlayAsSoxReadsThemAndAMissingOnePlaysNot
     play_named_system_sound(kErrorSoundName);
   }
   EXPECT_FALSE(std::filesystem::exists(folder_ / "missing.raw"));  // no device was opened
+}
+
+TEST_F(SoundEffectsTest, TheDefinitionCommandsPlayTheirSounds) {
+  if (!sox_present()) GTEST_SKIP() << "sox is not installed";
+  install_definition_file_readers(&kRecordingReaders);
+  g_define_settings.sound = 1;
+  g_file_names.program_folder = shipped_wave_folder();
+  load_sound_effects();
+  const struct {
+    int32_t command;
+    const char* sound;
+  } cases[] = {{32781, "toolchg.wav"}, {32782, "workset.wav"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string raw = command_output("sox " + shipped_wave_folder() + "wav/" + c.sound + " -t raw -");
+    ASSERT_GT(raw.size(), 1000u);
+    {
+      DiskAudioDriver driver(folder_ / "out.raw");
+      g_preset_file_request = 1;
+      ASSERT_EQ(dispatch_command(c.command, 0), kCommandHandled);
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_NE(TempFolder::read(folder_ / "out.raw").find(raw), std::string::npos);
+  }
+  install_definition_file_readers(nullptr);
 }
 
 }  // namespace
