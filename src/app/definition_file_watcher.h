@@ -1,10 +1,8 @@
-// The definition-file watcher: when the main window is activated, moved or
-// painted, the tool table, its arbor file, the controller and the machine
-// definition in use are compared by their last-write time with the time
-// their readers recorded; a changed file is announced and read again, a
-// vanished one announced once. A change seen during a run is read after the
-// run. This file owns the deferred mark; the armed state is the main window
-// layout's. User-interface thread.
+// The definition-file watcher: on activation, move or paint of the main
+// window, the definition files in use whose last-write time changed are
+// announced and read again, vanished ones announced once; a change seen
+// during a run is read after it. This file owns the deferred mark; the armed
+// state is the main window layout's. User-interface thread.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,8 @@
 // Files dropped on the main window or the view: the names of a
-// text/uri-list decoded to the bytes of the file system, and the seven
-// passes that turn the names into the commands of the menus (machine,
-// controller and tool table definitions, a colour file, a work or basic
-// model, an NC program, a macro). This file owns `g_dropped_work_mark` and
-// the installed drop services. User-interface thread.
+// text/uri-list decoded to the file system's bytes, and the seven passes
+// that turn them into the commands of the menus. This file owns
+// `g_dropped_work_mark` and the installed drop services. User-interface
+// thread.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,8 @@
-// The main window's drop and watcher events on Qt: files dragged onto the
-// window or the view (which does not take drops itself, so they reach the
-// window) become the names of their text/uri-list, handled by the drop
-// passes; activation, moves and paints start the definition-file watcher.
-// Both run queued after the event, so that their commands and message boxes
-// never run inside a drag or a paint. User-interface thread.
+// The main window's drop and watcher events on Qt: drops on the window or
+// the view (which takes none itself) go to the drop passes, activation, move
+// and paint start the definition-file watcher, both queued after the event
+// so that no command or message box runs inside a drag or a paint.
+// User-interface thread.
 #pragma once
 
 class QMainWindow;
