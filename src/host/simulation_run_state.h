@@ -49,6 +49,10 @@ struct SimulationRunState {
   std::atomic<int32_t> ended_by_error{0};
   // 1 while the abort end of the run monitor runs, 0 when it is done.
   std::atomic<int32_t> run_ending{0};
+  // Worker: the tool's own rotation angle of the current move, degrees: the
+  // turning of the tool vector at the last step placed, 0 for a move that
+  // does not turn it. The scene turns the tool by it about TOOL DIRECTION.
+  std::atomic<double> tool_rotation_angle{0.0};
 };
 
 extern SimulationRunState g_simulation_run_state;

@@ -41,6 +41,7 @@ void reset_simulation_run_state() {
   state.last_framed_line.store(0);
   state.ended_by_error.store(0);
   state.run_ending.store(0);
+  state.tool_rotation_angle.store(0.0);
   g_step_cut_state.store(kStepCutIdle);
 }
 
@@ -53,6 +54,7 @@ void begin_run_records() {
   state.step_display.store(0);
   state.last_framed_line.store(0);
   state.ended_by_error.store(0);
+  state.tool_rotation_angle.store(0.0);
   g_step_cut_state.store(kStepCutRemoved);
 }
 

@@ -217,6 +217,7 @@ void plan_tool_vector(StepMove* move) {
   const ControllerSettings& c = g_controller_settings;
   ToolVectorInterpolation& tv = g_tool_vector_interpolation;
   const bool turning = tv.turning_start_angle != 0.0 || tv.turning_total_angle != 0.0;
+  g_simulation_run_state.tool_rotation_angle = 0.0;
   if (g_nc_modal_state.tcp_mode != 2 || (!c.tcl_vector_interpolation && !turning)) return;
   move->tool_vector_mode = 1;
   const double n = static_cast<double>(move->step_count);
@@ -234,6 +235,9 @@ void plan_tool_vector(StepMove* move) {
 void tool_vector_step_angles(StepMove* move, int32_t k, double* program) {
   double vector[3], machine[kAxisCount], angles[2];
   tool_frame_at_point(program, move->tool_vector_angle_step, k, move->move_direction, vector);
+  const ToolVectorInterpolation& tv = g_tool_vector_interpolation;
+  if (tv.turning_start_angle != 0.0 || tv.turning_total_angle != 0.0)
+    g_simulation_run_state.tool_rotation_angle = tv.current_turning_angle * 180.0 / M_PI;
   get_machine_position(machine);
   solve_rotary_angles(vector, machine, angles);
   program[3] = angles[0] - g_program_origin.axes[3];

@@ -34,11 +34,13 @@ void vertex_mm(double x, double y, double z) {
   glVertex3d(x / d, y / d, z / d);
 }
 
-void set_material(int entry) {
+void set_material_alpha(int entry, float alpha) {
   const GlColour& c = g_gl_colour_table.records[entry];
-  const float rgba[4] = {c.red, c.green, c.blue, c.alpha};
+  const float rgba[4] = {c.red, c.green, c.blue, alpha};
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, rgba);
 }
+
+void set_material(int entry) { set_material_alpha(entry, g_gl_colour_table.records[entry].alpha); }
 
 // Deletes and opens fixed list `list` with the material of `entry` and clears
 // its byte.
@@ -317,11 +319,35 @@ void tool_solid_offset(double* offset) {
   }
 }
 
+// The material of tool segment `k` (ring k to ring k + 1), set before it is
+// drawn. With `translucent` and a tool without a neck, the segment that joins
+// the cutting part to the next ring is TOOL-SIDE at half alpha with blending
+// on, and the next one TOOL-SIDE with blending off unless "TOOL DISPLAY" is
+// translucent; otherwise TOOL-SIDE from the segment that joins the cutting
+// part; ARBOR from the segment before the holder.
+void set_tool_segment_material(int32_t k, int translucent) {
+  const ToolSolidMesh& t = g_tool_solid_mesh;
+  bool tool_translucent = g_display_switches.tool == kShownTranslucent;
+  if (translucent && g_current_tool_geometry.neck_radius == 0.0) {
+    if (k == t.cutting_count - 1) {
+      glEnable(GL_BLEND);
+      float alpha = g_gl_colour_table.records[kColourToolSide].alpha;
+      set_material_alpha(kColourToolSide, tool_translucent ? alpha * 0.5f : 0.5f);
+    }
+    if (k == t.cutting_count) {
+      if (!tool_translucent) glDisable(GL_BLEND);
+      set_material(kColourToolSide);
+    }
+  } else if (k == t.cutting_count - 1) {
+    set_material(kColourToolSide);
+  }
+  if (k == t.tool_count - 1) set_material(kColourArbor);
+}
+
 // The current tool solid's rings moved by `offset`, in the material set
-// before: TOOL-SIDE from the segment that joins the cutting part, ARBOR from
-// the segment before the holder; then the top cap, in `cap_colour` unless
-// it is -1.
-void draw_tool_solid(const double* offset, int cap_colour) {
+// before, each segment's material by set_tool_segment_material; then the
+// top cap, in `cap_colour` unless it is -1.
+void draw_tool_solid(const double* offset, int translucent, int cap_colour) {
   const ToolSolidMesh& t = g_tool_solid_mesh;
   int32_t rings = t.full_count, per_ring = t.points_per_ring;
   auto point = [&](int32_t ring, int32_t j, double* p) {
@@ -329,8 +355,7 @@ void draw_tool_solid(const double* offset, int cap_colour) {
     for (int i = 0; i < 3; i++) p[i] = q[i] + offset[i];
   };
   for (int32_t k = 0; k + 1 < rings; k++) {
-    if (k == t.cutting_count - 1 || k == t.cutting_count) set_material(kColourToolSide);
-    if (k == t.tool_count - 1) set_material(kColourArbor);
+    set_tool_segment_material(k, translucent);
     glBegin(GL_QUADS);
     for (int32_t j = 0; j < per_ring; j++) {
       int32_t j1 = (j + 1) % per_ring;
@@ -386,8 +411,13 @@ void build_tool_list() {
   int top = tool_number == 0                             ? kColourBackground
             : g_colour_table.tool_top_colour_mode == 0 ? g_current_tool.pen
                                                        : kColourToolTop;
+  // The cap: the background colour for tool 0, the top colour again when the
+  // solid ends at the gauge point (the gauge length is the tool length).
+  int cap = tool_number == 0 ? kColourBackground
+            : g_tool_solid_mesh.gauge_length == static_cast<double>(g_current_tool.length.length) ? top
+                                                                                                 : -1;
   open_list(kListTool, top);
-  draw_tool_solid(offset, tool_number == 0 ? kColourBackground : -1);
+  draw_tool_solid(offset, 1, cap);
   glEndList();
 }
 
@@ -407,7 +437,7 @@ void build_tool_layout_list() {
     for (int i = 0; i < 3; i++) offset[i] += g_tool_layout.positions[pot][i] - shift * m.tool_direction[i];
     if (g_colour_table.tool_top_colour_mode == 0) set_material(g_current_tool.pen);
     else set_material(pot == current ? kColourToolTop : kColourArbor);
-    draw_tool_solid(offset, -1);
+    draw_tool_solid(offset, 0, -1);
   }
   glEndList();
   select_tool_geometry(current, g_pitch_settings.work_pitch);

@@ -5,6 +5,7 @@
 
 #include "host/display_settings.h"
 #include "host/scene_dirty_flags.h"
+#include "host/simulation_run_state.h"
 #include "host/work_model_lock.h"
 #include "machine/machine_definition.h"
 #include "machine/machine_part_models.h"
@@ -277,6 +278,12 @@ void render_scene(WorkModel* work, WorkDisplayListIds* ids) {
   set_blending(s.machine);
   draw_heads(position);
   set_blending(s.tool);
-  if (s.tool > 0) call(kListTool);
+  if (s.tool > 0) {
+    // The tool's own turn of the current move, about TOOL DIRECTION.
+    double angle = g_simulation_run_state.tool_rotation_angle.load();
+    const double* d = g_machine_definition.tool_direction;
+    if (angle != 0.0) glRotated(angle, d[0], d[1], d[2]);
+    call(kListTool);
+  }
   glLoadIdentity();
 }

@@ -12,6 +12,7 @@
 
 #include "host/display_settings.h"
 #include "host/scene_dirty_flags.h"
+#include "host/simulation_run_state.h"
 #include "machine/machine_definition.h"
 #include "machine/machine_part_models.h"
 #include "machine/positions.h"
@@ -32,6 +33,18 @@ void build_marker() {
   glPassThrough(static_cast<GLfloat>(kList));
   glBegin(GL_POINTS);
   glVertex3d(0, 0, 0);
+  glEnd();
+  glEndList();
+}
+
+// The tool's marker 10 mm along X or Y from the list's origin.
+template <int kAxis>
+void build_offset_tool_marker() {
+  take_scene_display_list_mark(kListTool);
+  begin_scene_list(scene_list_number(kListTool));
+  glPassThrough(static_cast<GLfloat>(kListTool));
+  glBegin(GL_POINTS);
+  glVertex3d(kAxis == 0 ? 10 / 1000.0 : 0, kAxis == 1 ? 10 / 1000.0 : 0, 0);
   glEnd();
   glEndList();
 }
@@ -148,6 +161,7 @@ class ScenePlacements : public ::testing::Test {
     const double zero[5] = {0, 0, 0, 0, 0};
     set_machine_position(zero);
     g_scene_animation.counter = 0;
+    g_simulation_run_state.tool_rotation_angle = 0.0;
     for (auto& builder : g_scene_list_builders) builder = nullptr;
     glLoadIdentity();
   }
@@ -243,6 +257,32 @@ TEST_F(ScenePlacements, ATurningLatheTableAddsTenDegreesPerAnimationStep) {
   g_scene_animation.counter = 0;
   placed = draw_and_place();
   expect_at(placed, 25, -100, -200, 0);
+}
+
+TEST_F(ScenePlacements, TheToolTurnsByItsOwnAngleAboutToolDirection) {
+  const double position[5] = {100, 200, 300, 0, 0};
+  set_machine_position(position);
+  struct Case {
+    void (*marker)();
+    double direction[3];
+    double angle;
+    double shift[3];  // of the marker from the list's placement, mm
+  };
+  const Case cases[] = {
+      {&build_offset_tool_marker<0>, {0, 0, 1}, 0, {10, 0, 0}},
+      {&build_offset_tool_marker<0>, {0, 0, 1}, 90, {0, 10, 0}},
+      {&build_offset_tool_marker<0>, {0, 0, 1}, -90, {0, -10, 0}},
+      {&build_offset_tool_marker<1>, {1, 0, 0}, 90, {0, 0, 10}},
+      {&build_offset_tool_marker<1>, {1, 0, 0}, 180, {0, -10, 0}},
+  };
+  for (const Case& c : cases) {
+    g_scene_list_builders[kListTool] = c.marker;
+    for (int i = 0; i < 3; i++) g_machine_definition.tool_direction[i] = c.direction[i];
+    g_simulation_run_state.tool_rotation_angle = c.angle;
+    Placements placed = draw_and_place();
+    SCOPED_TRACE(c.angle);
+    expect_at(placed, kListTool, c.shift[0], c.shift[1], 300 + c.shift[2]);
+  }
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ class ToolLayoutList : public ToolTest {
   void TearDown() override {
     glDeleteLists(scene_list_number(kListTool), 1);
     g_tool_list_tool_number = -1;
+    g_tool_layout = ToolLayout{};
     ToolTest::TearDown();
   }
   ViewStateGuard view_guard;

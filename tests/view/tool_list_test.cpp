@@ -1,0 +1,135 @@
+// The single tool's list: the translucent segment after the cutting part and
+// the blending it leaves, and the colour of the top cap, read back from the
+// GL state that calling the list leaves behind (the last material set and
+// the blending switch).
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "host/display_settings.h"
+#include "machine/current_tool.h"
+#include "machine/tool_solid_mesh.h"
+#include "machine/tool_table.h"
+#include "view/machine_display_lists.h"
+#include "view/scene_lists.h"
+#include "view_test_support.h"
+
+namespace {
+
+struct ToolListCase {
+  const char* name;
+  int32_t rings;        // rings of the solid; segments = rings - 1
+  int32_t cutting;      // rings of the cutting part
+  double neck_radius;
+  int32_t tool_display; // "TOOL DISPLAY"
+  double gauge_length;  // of the solid; the tool's length is 50
+  int32_t tool_number;
+  // Expected after the list ran:
+  bool blending;
+  int entry;            // colour entry of the last material
+  float alpha;
+};
+
+constexpr float kSideAlpha = 0.8f;
+
+// Ring i of a cylinder of radius 5 at height 10 i.
+void make_cylinder_solid(int32_t rings, int32_t cutting) {
+  ToolSolidMesh& t = g_tool_solid_mesh;
+  t.ring_points.assign(kToolRingTableSize, 0.0);
+  for (int32_t i = 0; i < rings; i++)
+    for (int32_t j = 0; j < kToolRingPointCount; j++) {
+      double a = j * 10.0 * M_PI / 180.0;
+      double* p = &t.ring_points[static_cast<size_t>(3 * (kToolRingPointCount * i + j))];
+      p[0] = 5 * std::cos(a);
+      p[1] = 5 * std::sin(a);
+      p[2] = 10.0 * i;
+    }
+  t.full_count = rings;
+  t.tool_count = rings;
+  t.cutting_count = cutting;
+}
+
+class ToolList : public ::testing::TestWithParam<ToolListCase> {
+ protected:
+  void SetUp() override {
+    if (!test_gl_context()) GTEST_SKIP() << "no offscreen OpenGL context";
+    saved_colours_ = g_gl_colour_table;
+    saved_pot_ = g_tool_table.current_pot.load();
+    saved_layout_ = g_tool_layout;
+    g_tool_layout = ToolLayout{};  // the single tool, not the layout list
+    g_view_state.scale_divisor = 1000.0;
+    const GlColour side{0.1f, 0.2f, 0.3f, kSideAlpha}, top{0.9f, 0.8f, 0.7f, 1.0f}, arbor{0.4f, 0.4f, 0.4f, 1.0f};
+    g_gl_colour_table.records[kColourToolSide] = side;
+    g_gl_colour_table.records[kColourToolTop] = top;
+    g_gl_colour_table.records[kColourArbor] = arbor;
+    g_gl_colour_table.records[kColourBackground] = GlColour{0.0f, 0.0f, 0.5f, 1.0f};
+    g_colour_table.tool_top_colour_mode = 1;  // SPECIFIED: TOOL-TOP
+  }
+  void TearDown() override {
+    glDeleteLists(scene_list_number(kListTool), 1);
+    glDisable(GL_BLEND);
+    g_tool_list_tool_number = -1;
+    g_tool_table.current_pot.store(saved_pot_);
+    g_tool_layout = saved_layout_;
+    g_gl_colour_table = saved_colours_;
+    g_current_tool = CurrentTool{};
+    g_current_tool_geometry = CurrentToolGeometry{};
+    reset_tool_solid_mesh();
+    reset_display_settings_to_defaults();
+  }
+  GlColourTable saved_colours_;
+  int32_t saved_pot_ = 0;
+  ToolLayout saved_layout_;
+  ViewStateGuard view_guard;
+};
+
+TEST_P(ToolList, LeavesTheBlendingAndTheMaterialOfItsLastPart) {
+  const ToolListCase& c = GetParam();
+  make_cylinder_solid(c.rings, c.cutting);
+  g_tool_solid_mesh.gauge_length = c.gauge_length;
+  g_current_tool.length.length = 50.0f;
+  g_current_tool_geometry.neck_radius = c.neck_radius;
+  g_display_switches.tool = c.tool_display;
+  g_tool_table.current_pot.store(c.tool_number);
+  build_tool_list();
+  ASSERT_TRUE(glIsList(scene_list_number(kListTool)));
+  glDisable(GL_BLEND);
+  const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, grey);
+  glCallList(scene_list_number(kListTool));
+  EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blending);
+  float diffuse[4];
+  glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+  const GlColour& e = g_gl_colour_table.records[c.entry];
+  EXPECT_FLOAT_EQ(diffuse[0], e.red);
+  EXPECT_FLOAT_EQ(diffuse[1], e.green);
+  EXPECT_FLOAT_EQ(diffuse[2], e.blue);
+  EXPECT_FLOAT_EQ(diffuse[3], c.alpha);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Segment 1 joins the last cutting ring (1) to the next; segment 2 follows.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolList,
+    ::testing::Values(
+        // The joining segment is the last: half alpha, blending left on.
+        ToolListCase{"JoinIsLastOpaqueHalfAlpha", 3, 2, 0.0, kShownOpaque, 40.0, 1, true, kColourToolSide, 0.5f},
+        ToolListCase{"JoinIsLastTranslucentHalfToolAlpha", 3, 2, 0.0, kShownTranslucent, 40.0, 1, true,
+                     kColourToolSide, kSideAlpha * 0.5f},
+        // The next segment is TOOL-SIDE again and ends the blending of an
+        // opaque tool only.
+        ToolListCase{"NextSegmentOpaqueBlendingOff", 4, 2, 0.0, kShownOpaque, 40.0, 1, false, kColourToolSide,
+                     kSideAlpha},
+        ToolListCase{"NextSegmentTranslucentBlendingOn", 4, 2, 0.0, kShownTranslucent, 40.0, 1, true,
+                     kColourToolSide, kSideAlpha},
+        // A necked tool has no translucent segment.
+        ToolListCase{"NeckedToolOpaque", 3, 2, 2.0, kShownOpaque, 40.0, 1, false, kColourToolSide, kSideAlpha},
+        // The cap takes the top colour again when the solid ends at the
+        // gauge point, the background colour for tool 0.
+        ToolListCase{"CapAtGaugePointInTopColour", 4, 2, 0.0, kShownOpaque, 50.0, 1, false, kColourToolTop, 1.0f},
+        ToolListCase{"ToolZeroCapInBackground", 4, 2, 0.0, kShownOpaque, 40.0, 0, false, kColourBackground, 1.0f}),
+    [](const ::testing::TestParamInfo<ToolListCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
