@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
+#include "host/model_operation_busy.h"
+#include "host/progress.h"
 #include "view/work_display_lists.h"
 #include "work_files/ordered_slab_runner.h"
 #include "work_files/surface_cell_walk.h"
@@ -18,6 +20,8 @@
 std::atomic<int32_t> g_work_display_threads{0};
 
 namespace {
+
+int32_t g_pass_active = 0;  // GL thread only
 
 // Blocks per batch: bounds the plans and primitives held at once.
 constexpr int32_t kBlocksPerBatch = 64;
@@ -43,14 +47,6 @@ struct BatchJob {
   std::vector<int32_t> slab_block;  // per slab, its block
   std::vector<std::unique_ptr<SlabResult>> results;
 };
-
-int32_t thread_count(int64_t cells) {
-  int32_t forced = g_work_display_threads.load();
-  if (forced > 0) return forced;
-  unsigned machine = std::thread::hardware_concurrency();
-  int64_t threads = machine == 0 ? 1 : machine;
-  return static_cast<int32_t>(std::clamp<int64_t>(1 + cells / (int64_t{1} << 18), 1, threads));
-}
 
 // The block's share of the outer planes, in the order sides 4, 5, 2, 3, 0, 1.
 // Returns 1, or -1 when memory fails.
@@ -123,6 +119,7 @@ int finish_slab(void* context, int32_t slab) {
     b.task->done = 1;
     b.plan = SurfaceCellWalkPlan{};
     b.drawing.primitives = {};
+    if (g_long_work_pump_enabled) pump_messages();
   }
   return 1;
 }
@@ -141,7 +138,7 @@ int draw_batch(const WorkModel& model, int32_t mode, WorkBlockTask* tasks, int32
   for (int32_t k = 0; k < count; k++)
     cells += int64_t{tasks[k].end[0] - tasks[k].first[0]} * (tasks[k].end[1] - tasks[k].first[1]) *
              (tasks[k].end[2] - tasks[k].first[2]);
-  int32_t threads = thread_count(cells);
+  int32_t threads = slab_thread_count(g_work_display_threads.load(), cells);
   int32_t helpers = threads > 1 ? threads : 0;
   BatchJob job;
   job.model = &model;
@@ -187,7 +184,14 @@ int draw_batch(const WorkModel& model, int32_t mode, WorkBlockTask* tasks, int32
 
 int draw_work_blocks(const WorkModel& model, int32_t mode, WorkBlockTask* tasks, int32_t count) {
   for (int32_t k = 0; k < count; k++) tasks[k].done = 0;
-  for (int32_t first = 0; first < count; first += kBlocksPerBatch)
-    if (draw_batch(model, mode, tasks + first, std::min(kBlocksPerBatch, count - first)) != 1) return -1;
-  return 1;
+  std::optional<ModelOperationScope> busy;
+  if (g_long_work_pump_enabled) busy.emplace();
+  g_pass_active = 1;
+  int code = 1;
+  for (int32_t first = 0; first < count && code == 1; first += kBlocksPerBatch)
+    code = draw_batch(model, mode, tasks + first, std::min(kBlocksPerBatch, count - first)) == 1 ? 1 : -1;
+  g_pass_active = 0;
+  return code;
 }
+
+int work_block_pass_active() { return g_pass_active; }

@@ -26,8 +26,16 @@ extern std::atomic<int32_t> g_work_display_threads;
 
 // Draws the `count` blocks of `tasks` of `model` with `mode` into their
 // lists, as draw_work_block would one after the other. Needs the pass state
-// of prepare_work_display and the GL thread. Returns 1 when every block was
+// of prepare_work_display and the GL thread. While the long-work pump flag is
+// set it calls pump_messages after each block, when no list is open, and
+// keeps a ModelOperationScope for the pass, so that a pumped command cannot
+// replace or free the model the threads read. Returns 1 when every block was
 // drawn, or -1 when memory failed (blocks without `done` were not drawn
 // whole; a started one's list is closed with what it holds and its state
 // says so).
 int draw_work_blocks(const WorkModel& model, int32_t mode, WorkBlockTask* tasks, int32_t count);
+
+// 1 while a pass of draw_work_blocks runs, else 0. A frame drawn from a
+// message pumped during a pass must leave the pass state and the work's
+// lists alone (its callers return and keep the blocks dirty).
+int work_block_pass_active();

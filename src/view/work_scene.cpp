@@ -115,6 +115,7 @@ uint32_t work_single_list_number(const WorkModel& model) {
 }
 
 int rebuild_dirty_work_block_lists(WorkModel* model, WorkDisplayListIds* ids, int32_t mode) {
+  if (work_block_pass_active()) return 1;  // a frame drawn from a message pumped during a pass
   if (prepare_work_display(*model) != 1) return -1;
   const DisplayBlockGrid& grid = model->display_blocks;
   int32_t* states = &model->block_states[static_cast<uint64_t>(model->current_level) * kBlockStatesPerLevel];
@@ -180,6 +181,7 @@ void build_work_display() {
 
 void build_basic_model_list() {
   WorkModel& basic = g_basic_model;
+  if (work_block_pass_active()) return;  // the list stays marked for the next frame
   take_scene_display_list_mark(kListBasicModel);
   uint32_t number = scene_list_number(kListBasicModel);
   if (glIsList(number)) glDeleteLists(number, 1);

@@ -19,7 +19,8 @@ void build_work_display();
 // numbers of `ids` (a new slot per level when the work keeps history) with
 // `mode`. Returns 1, or -1 when memory failed: the pass state (nothing
 // rebuilt, the changed flags kept) or a block's walk (the blocks drawn whole
-// keep their new lists, the others keep their changed flags).
+// keep their new lists, the others keep their changed flags). Called while
+// a pass runs (from a pumped message) it does nothing and returns 1.
 int rebuild_dirty_work_block_lists(WorkModel* model, WorkDisplayListIds* ids, int32_t mode);
 
 // The level's single list number (point and diagnostic modes).
@@ -30,7 +31,8 @@ void draw_work_dexel_points_first();
 void draw_work_dexel_points_second();
 void draw_work_dexel_points_third();
 
-// List 33: the basic model drawn as one block in the BASE colour.
+// List 33: the basic model drawn as one block in the BASE colour. Nothing
+// (the list stays marked) while a block pass runs.
 void build_basic_model_list();
 
 // Calls the block lists of the current level whose state is above 0.

@@ -2,6 +2,7 @@
 // are waiting to be finished; the calling thread finishes them in order.
 #include "work_files/ordered_slab_runner.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -85,4 +86,11 @@ int run_ordered_slabs(const OrderedSlabJob& job, int32_t threads, int32_t in_fli
   }
   for (std::thread& worker : workers) worker.join();
   return result;
+}
+
+int32_t slab_thread_count(int32_t forced, int64_t work) {
+  if (forced > 0) return forced;
+  unsigned machine = std::thread::hardware_concurrency();
+  int64_t threads = machine == 0 ? 1 : machine;
+  return static_cast<int32_t>(std::clamp<int64_t>(1 + work / (int64_t{1} << 18), 1, threads));
 }

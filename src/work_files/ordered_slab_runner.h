@@ -27,3 +27,9 @@ struct OrderedSlabJob {
 // thread has ended when it returns. When threads cannot be started, the
 // calling thread does the work of those missing.
 int run_ordered_slabs(const OrderedSlabJob& job, int32_t threads, int32_t in_flight);
+
+// Threads for a job over `work` items (cells or plane cells): `forced` when
+// above 0, else one per processor but no more than one per 2^18 items, so
+// that a small region (a display block) does not wait for threads to start.
+// At least 1.
+int32_t slab_thread_count(int32_t forced, int64_t work);

@@ -497,16 +497,8 @@ int finish_slab(void* context, int32_t slab) {
   return 1;
 }
 
-// Threads an export uses for `work` (cells or plane cells): the forced
-// number, else one per processor but no more than one per 2^18 of work, so
-// that a small region (a display block) does not wait for threads to start.
-int32_t export_thread_count(int64_t work) {
-  int32_t forced = g_surface_export_threads.load();
-  if (forced > 0) return forced;
-  unsigned machine = std::thread::hardware_concurrency();
-  int64_t threads = machine == 0 ? 1 : machine;
-  return static_cast<int32_t>(std::clamp<int64_t>(1 + work / (int64_t{1} << 18), 1, threads));
-}
+// Threads an export uses for `work` (cells or plane cells).
+int32_t export_thread_count(int64_t work) { return slab_thread_count(g_surface_export_threads.load(), work); }
 
 int walk_cells(const WorkModel& model, const SurfaceCellRange& range, const std::vector<uint8_t>* marks,
                const OuterPlaneSheets* sheets, int walk_every_cell, TriangleSink* sink,

@@ -5,8 +5,12 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 #include "view_test_support.h"
 #include "host/display_settings.h"
+#include "host/model_operation_busy.h"
+#include "host/progress.h"
 #include "view/work_block_pass.h"
 #include "view/work_display_requests.h"
 #include "work_model/pens_paint_peel.h"
@@ -145,6 +149,71 @@ TEST_F(WorkDisplayLists, BlocksDrawnAloneOrOnSeveralThreadsIssueTheSameTriangles
   }
   EXPECT_GT(two[0].size(), 0u);
   EXPECT_TRUE(two[0] == two[1]);
+}
+
+// What the pump saw at each call during a pass.
+struct PumpRecord {
+  int calls = 0;
+  int with_open_list = 0;      // a list was being compiled
+  int without_busy_state = 0;  // model commands were not refused
+  int nested_rebuilds_refused = 0;
+  WorkModel* work = nullptr;
+  WorkDisplayListIds* ids = nullptr;
+};
+PumpRecord g_pump_record;
+
+void record_pump() {
+  PumpRecord& r = g_pump_record;
+  r.calls++;
+  GLint list = 0;
+  glGetIntegerv(GL_LIST_INDEX, &list);
+  if (list != 0) r.with_open_list++;
+  if (model_operation_in_progress() != 1) r.without_busy_state++;
+  // A frame drawn from the pumped message: its rebuild leaves the pass alone.
+  auto changed = [&r] {
+    std::vector<uint8_t> flags;
+    for (int32_t b = 0; b < r.work->display_blocks.block_total; b++)
+      flags.push_back(r.work->changed_blocks[static_cast<uint64_t>(b)]);
+    return flags;
+  };
+  std::vector<uint8_t> before = changed();
+  if (rebuild_dirty_work_block_lists(r.work, r.ids, kWorkDrawFilled) == 1 && changed() == before)
+    r.nested_rebuilds_refused++;
+}
+
+TEST_F(WorkDisplayLists, APassPumpsMessagesBetweenBlocksWithModelCommandsRefused) {
+  DisplayThreadsGuard threads_guard;
+  ASSERT_EQ(make_surface_test_model(&work.model, 41, 33, 25, 0.25), 1);
+  ASSERT_EQ(write_box_dexels(&work.model, {{0.3, 0, 0}, {10, 8, 6}}, {}, 0x10), 1);
+  ASSERT_EQ(cut_pocket(&work.model, {{2.1, 2.1, 3.1}, {7.3, 6.2, 9}}, 0x30), 1);
+  ASSERT_GT(assign_work_display_list_ids(work.model, 0, &ids), 4);
+  std::vector<double> quiet = record_block_triangles(&work.model, &ids);
+  // A pass draws every block but those without material on an X edge.
+  int drawn = 0;
+  for (int32_t b = 0; b < work.model.display_blocks.block_total; b++)
+    drawn += work.model.block_states[static_cast<uint64_t>(b)] >= 0;
+  ProgressServices services{};
+  services.pump_messages = &record_pump;
+  install_progress_services(&services);
+  g_long_work_pump_enabled = 1;
+  g_pump_record = PumpRecord{};
+  g_pump_record.work = &work.model;
+  g_pump_record.ids = &ids;
+  std::vector<double> pumped;
+  for (int32_t threads : {1, 4}) {
+    g_work_display_threads = threads;
+    pumped = record_block_triangles(&work.model, &ids);
+    EXPECT_TRUE(pumped == quiet) << threads;
+  }
+  g_long_work_pump_enabled = 0;
+  install_progress_services(nullptr);
+  const PumpRecord& r = g_pump_record;
+  EXPECT_EQ(r.calls, 2 * drawn);
+  EXPECT_GT(drawn, 4);
+  EXPECT_EQ(r.with_open_list, 0);
+  EXPECT_EQ(r.without_busy_state, 0);
+  EXPECT_EQ(r.nested_rebuilds_refused, r.calls);
+  EXPECT_EQ(model_operation_in_progress(), 0);
 }
 
 TEST_F(WorkDisplayLists, ABackedUpLevelKeepsItsListsWhenTheNewLevelIsCut) {
