@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 #include "host/display_settings.h"
 #include "machine/current_tool.h"
@@ -14,6 +15,7 @@
 #include "machine/tool_table.h"
 #include "view/machine_display_lists.h"
 #include "view/scene_lists.h"
+#include "view/view_images.h"
 #include "view_test_support.h"
 
 namespace {
@@ -131,5 +133,59 @@ INSTANTIATE_TEST_SUITE_P(
         ToolListCase{"CapAtGaugePointInTopColour", 4, 2, 0.0, kShownOpaque, 50.0, 1, false, kColourToolTop, 1.0f},
         ToolListCase{"ToolZeroCapInBackground", 4, 2, 0.0, kShownOpaque, 40.0, 0, false, kColourBackground, 1.0f}),
     [](const ::testing::TestParamInfo<ToolListCase>& info) { return std::string(info.param.name); });
+
+// Seen from the side over a white plate: the segment after the cutting part
+// lets the plate show through, the shank does not. The picture is kept as
+// view_artefacts/tool_translucent_segment.png.
+TEST_F(ToolList, TheTranslucentSegmentShowsWhatLiesBehindIt) {
+  make_cylinder_solid(6, 3);  // segments 0, 1 cutting, 2 translucent, 3, 4 shank
+  g_tool_solid_mesh.gauge_length = 60.0;
+  g_current_tool.length.length = 50.0f;
+  g_display_switches.tool = kShownOpaque;
+  g_tool_table.current_pot.store(1);
+  build_tool_list();
+  const int width = kTestViewWidth, height = kTestViewHeight;
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-0.02, 0.02, -0.065, -0.005, -1, 1);  // the tip 60 mm below the gauge point
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_LIGHTING);
+  glColor3f(1, 1, 1);
+  glRectd(-0.02, -0.065, 0.02, -0.005);
+  glDisable(GL_COLOR_MATERIAL);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glRotated(-90, 1, 0, 0);  // the tool's axis up the picture
+  glCallList(scene_list_number(kListTool));
+  glFinish();
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  glDisable(GL_LIGHTING);
+  glDisable(GL_LIGHT0);
+  glLoadIdentity();
+  EXPECT_EQ(write_png_image(view_artefact_path("tool_translucent_segment.png").c_str(), pixels.data(), 3 * width,
+                            width, height),
+            1);
+  // Rows of the segments' middles, 25 mm (translucent) and 35 mm (shank)
+  // above the tip.
+  auto red_at = [&](double z_mm) {
+    int row = static_cast<int>((z_mm / 1000.0 + 0.005) / 0.06 * height);
+    return static_cast<int>(pixels[static_cast<size_t>(3 * (row * width + width / 2))]);
+  };
+  // The shank is TOOL-SIDE (red 0.1, lit) alone; the translucent segment
+  // mixes it with the white plate.
+  // (Without depth test the band's back faces blend in too.)
+  EXPECT_LT(red_at(35), 60);
+  EXPECT_GT(red_at(25), red_at(35) + 20);
+  EXPECT_LT(red_at(25), 200);
+}
 
 }  // namespace
