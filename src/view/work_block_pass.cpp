@@ -1,7 +1,7 @@
-// A pass over many work blocks in batches: each batch records its blocks'
-// rectangles and plans their cell walks on several threads, walks their
-// chunks on several threads and puts every chunk's primitives into its block's list
-// in order on the calling (GL) thread.
+// A pass over work blocks on several threads, the primitives put into each
+// block's list in block order on the calling (GL) thread: many blocks go one
+// block to a thread (rectangles, plan and walk), few blocks in a batch whose
+// rectangles and plans come first and whose walks are cut into chunks.
 #include "view/work_block_pass.h"
 
 #include <algorithm>
@@ -133,18 +133,36 @@ void close_started_blocks(BatchJob* job) {
     }
 }
 
-int draw_batch(const WorkModel& model, int32_t mode, WorkBlockTask* tasks, int32_t count) {
+// Threads of a pass over `count` blocks.
+int32_t pass_threads(const WorkBlockTask* tasks, int32_t count) {
   int64_t cells = 0;
   for (int32_t k = 0; k < count; k++)
     cells += int64_t{tasks[k].end[0] - tasks[k].first[0]} * (tasks[k].end[1] - tasks[k].first[1]) *
              (tasks[k].end[2] - tasks[k].first[2]);
-  int32_t threads = slab_thread_count(g_work_display_threads.load(), cells);
+  return slab_thread_count(g_work_display_threads.load(), cells);
+}
+
+// Many blocks: a block is planned and walked whole on one thread, so that
+// the threads go from block to block while the GL thread takes the blocks in
+// order, without waiting for a batch to end.
+int plan_and_walk_block(void* context, int32_t k) {
+  BatchJob& job = *static_cast<BatchJob*>(context);
+  if (plan_block(context, k) != 1 || walk_slab(context, k) != 1) return -1;
+  job.blocks[static_cast<size_t>(k)].plan = SurfaceCellWalkPlan{};
+  return 1;
+}
+
+// Draws the blocks; with `whole_blocks` each one is one slab of a single
+// job, else the blocks are planned first and then walked in chunks (few
+// blocks: the chunks keep the threads busy).
+int draw_batch(const WorkModel& model, int32_t mode, WorkBlockTask* tasks, int32_t count, int32_t threads,
+               bool whole_blocks) {
   int32_t helpers = threads > 1 ? threads : 0;
   BatchJob job;
   job.model = &model;
   // Enough chunks for the threads to stay busy to the end, but no more than
   // needed (each chunk's walk sets up its own buffers).
-  job.chunks = std::max(1, 4 * threads / std::max(1, count));
+  job.chunks = whole_blocks ? 1 : std::max(1, 4 * threads / std::max(1, count));
   try {
     job.blocks.resize(static_cast<size_t>(count));
     for (int32_t k = 0; k < count; k++) {
@@ -153,7 +171,27 @@ int draw_batch(const WorkModel& model, int32_t mode, WorkBlockTask* tasks, int32
       b.task->done = 0;
       b.drawing.mode = mode;
       b.drawing.list = tasks[k].list;
+      if (whole_blocks) {
+        b.first_slab = k;
+        b.slabs = 1;
+        job.slab_block.push_back(k);
+      }
     }
+    if (whole_blocks) job.results.resize(static_cast<size_t>(count));
+  } catch (const std::exception&) {
+    return -1;
+  }
+  if (whole_blocks) {
+    OrderedSlabJob blocks;
+    blocks.count = count;
+    blocks.compute = &plan_and_walk_block;
+    blocks.finish = &finish_slab;
+    blocks.context = &job;
+    if (run_ordered_slabs(blocks, helpers, 2 * threads) == 1) return 1;
+    close_started_blocks(&job);
+    return -1;
+  }
+  try {
     OrderedSlabJob plans;
     plans.count = count;
     plans.compute = &plan_block;
@@ -188,8 +226,15 @@ int draw_work_blocks(const WorkModel& model, int32_t mode, WorkBlockTask* tasks,
   if (g_long_work_pump_enabled) busy.emplace();
   g_pass_active = 1;
   int code = 1;
-  for (int32_t first = 0; first < count && code == 1; first += kBlocksPerBatch)
-    code = draw_batch(model, mode, tasks + first, std::min(kBlocksPerBatch, count - first)) == 1 ? 1 : -1;
+  int32_t threads = pass_threads(tasks, count);
+  if (count >= 2 * threads) {
+    code = draw_batch(model, mode, tasks, count, threads, true);
+  } else {
+    for (int32_t first = 0; first < count && code == 1; first += kBlocksPerBatch) {
+      int32_t n = std::min(kBlocksPerBatch, count - first);
+      code = draw_batch(model, mode, tasks + first, n, pass_threads(tasks + first, n), false) == 1 ? 1 : -1;
+    }
+  }
   g_pass_active = 0;
   return code;
 }
