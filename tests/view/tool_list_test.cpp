@@ -68,6 +68,8 @@ class ToolList : public ::testing::TestWithParam<ToolListCase> {
     g_gl_colour_table.records[kColourArbor] = arbor;
     g_gl_colour_table.records[kColourBackground] = GlColour{0.0f, 0.0f, 0.5f, 1.0f};
     g_colour_table.tool_top_colour_mode = 1;  // SPECIFIED: TOOL-TOP
+    g_current_tool = CurrentTool{};
+    g_current_tool_geometry = CurrentToolGeometry{};  // no neck
   }
   void TearDown() override {
     glDeleteLists(scene_list_number(kListTool), 1);
@@ -145,6 +147,18 @@ TEST_F(ToolList, TheTranslucentSegmentShowsWhatLiesBehindIt) {
   g_tool_table.current_pot.store(1);
   build_tool_list();
   const int width = kTestViewWidth, height = kTestViewHeight;
+  // The state this picture needs, whatever other tests left behind.
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_FOG);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_COLOR_LOGIC_OP);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glShadeModel(GL_SMOOTH);
+  for (int light = 1; light < 8; light++) glDisable(GL_LIGHT0 + light);
   glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -159,6 +173,16 @@ TEST_F(ToolList, TheTranslucentSegmentShowsWhatLiesBehindIt) {
   glColor3f(1, 1, 1);
   glRectd(-0.02, -0.065, 0.02, -0.005);
   glDisable(GL_COLOR_MATERIAL);
+  const float light_position[4] = {0, 0, 1, 0}, white[4] = {1, 1, 1, 1}, black[4] = {0, 0, 0, 1};
+  const float model_ambient[4] = {0.2f, 0.2f, 0.2f, 1};
+  glLightfv(GL_LIGHT0, GL_POSITION, light_position);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, black);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, model_ambient);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
   glEnable(GL_LIGHTING);
   glEnable(GL_LIGHT0);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -168,8 +192,7 @@ TEST_F(ToolList, TheTranslucentSegmentShowsWhatLiesBehindIt) {
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-  glDisable(GL_LIGHTING);
-  glDisable(GL_LIGHT0);
+  glPopAttrib();
   glLoadIdentity();
   EXPECT_EQ(write_png_image(view_artefact_path("tool_translucent_segment.png").c_str(), pixels.data(), 3 * width,
                             width, height),
