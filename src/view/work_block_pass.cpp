@@ -133,6 +133,20 @@ void close_started_blocks(BatchJob* job) {
     }
 }
 
+// Runs `count` slabs of `job` with `compute`, each finished by finish_slab in
+// order; closes the lists that a failed run had started. Returns 1 or -1.
+int run_block_slabs(BatchJob* job, int (*compute)(void*, int32_t), int32_t count, int32_t helpers,
+                    int32_t in_flight) {
+  OrderedSlabJob slabs;
+  slabs.count = count;
+  slabs.compute = compute;
+  slabs.finish = &finish_slab;
+  slabs.context = job;
+  if (run_ordered_slabs(slabs, helpers, in_flight) == 1) return 1;
+  close_started_blocks(job);
+  return -1;
+}
+
 // Threads of a pass over `count` blocks.
 int32_t pass_threads(const WorkBlockTask* tasks, int32_t count) {
   int64_t cells = 0;
@@ -181,16 +195,7 @@ int draw_batch(const WorkModel& model, int32_t mode, WorkBlockTask* tasks, int32
   } catch (const std::exception&) {
     return -1;
   }
-  if (whole_blocks) {
-    OrderedSlabJob blocks;
-    blocks.count = count;
-    blocks.compute = &plan_and_walk_block;
-    blocks.finish = &finish_slab;
-    blocks.context = &job;
-    if (run_ordered_slabs(blocks, helpers, 2 * threads) == 1) return 1;
-    close_started_blocks(&job);
-    return -1;
-  }
+  if (whole_blocks) return run_block_slabs(&job, &plan_and_walk_block, count, helpers, 2 * threads);
   try {
     OrderedSlabJob plans;
     plans.count = count;
@@ -208,14 +213,7 @@ int draw_batch(const WorkModel& model, int32_t mode, WorkBlockTask* tasks, int32
   } catch (const std::exception&) {
     return -1;
   }
-  OrderedSlabJob walks;
-  walks.count = static_cast<int32_t>(job.slab_block.size());
-  walks.compute = &walk_slab;
-  walks.finish = &finish_slab;
-  walks.context = &job;
-  if (run_ordered_slabs(walks, helpers, 4 * threads) == 1) return 1;
-  close_started_blocks(&job);
-  return -1;
+  return run_block_slabs(&job, &walk_slab, static_cast<int32_t>(job.slab_block.size()), helpers, 4 * threads);
 }
 
 }  // namespace

@@ -26,25 +26,15 @@ namespace {
 
 constexpr double kDivisor = 1000.0;  // display units are metres
 
-template <int kList>
+// A marker at the list's origin, or 10 mm along X (`kOffsetAxis` 0) or Y (1)
+// from it.
+template <int kList, int kOffsetAxis = -1>
 void build_marker() {
   take_scene_display_list_mark(kList);
   begin_scene_list(scene_list_number(kList));
   glPassThrough(static_cast<GLfloat>(kList));
   glBegin(GL_POINTS);
-  glVertex3d(0, 0, 0);
-  glEnd();
-  glEndList();
-}
-
-// The tool's marker 10 mm along X or Y from the list's origin.
-template <int kAxis>
-void build_offset_tool_marker() {
-  take_scene_display_list_mark(kListTool);
-  begin_scene_list(scene_list_number(kListTool));
-  glPassThrough(static_cast<GLfloat>(kListTool));
-  glBegin(GL_POINTS);
-  glVertex3d(kAxis == 0 ? 10 / 1000.0 : 0, kAxis == 1 ? 10 / 1000.0 : 0, 0);
+  glVertex3d(kOffsetAxis == 0 ? 10 / kDivisor : 0, kOffsetAxis == 1 ? 10 / kDivisor : 0, 0);
   glEnd();
   glEndList();
 }
@@ -269,11 +259,11 @@ TEST_F(ScenePlacements, TheToolTurnsByItsOwnAngleAboutToolDirection) {
     double shift[3];  // of the marker from the list's placement, mm
   };
   const Case cases[] = {
-      {&build_offset_tool_marker<0>, {0, 0, 1}, 0, {10, 0, 0}},
-      {&build_offset_tool_marker<0>, {0, 0, 1}, 90, {0, 10, 0}},
-      {&build_offset_tool_marker<0>, {0, 0, 1}, -90, {0, -10, 0}},
-      {&build_offset_tool_marker<1>, {1, 0, 0}, 90, {0, 0, 10}},
-      {&build_offset_tool_marker<1>, {1, 0, 0}, 180, {0, -10, 0}},
+      {&build_marker<kListTool, 0>, {0, 0, 1}, 0, {10, 0, 0}},
+      {&build_marker<kListTool, 0>, {0, 0, 1}, 90, {0, 10, 0}},
+      {&build_marker<kListTool, 0>, {0, 0, 1}, -90, {0, -10, 0}},
+      {&build_marker<kListTool, 1>, {1, 0, 0}, 90, {0, 0, 10}},
+      {&build_marker<kListTool, 1>, {1, 0, 0}, 180, {0, -10, 0}},
   };
   for (const Case& c : cases) {
     g_scene_list_builders[kListTool] = c.marker;
