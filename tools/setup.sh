@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libwim-dev admesh
           qt6-base-dev libqt6opengl6-dev fonts-ipafont-gothic xvfb xauth imagemagick
           libegl-dev libgl1-mesa-dri libglu1-mesa-dev libpng-dev pngcheck python3-pil locales
-          libxcb1-dev binutils libsdl2-dev sox)
+          libxcb1-dev binutils libavformat-dev libavcodec-dev libswscale-dev ffmpeg xclip
+          libsdl2-dev sox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

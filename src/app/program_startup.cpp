@@ -15,6 +15,7 @@
 #include "app/plugin_loader.h"
 #include "app/progress_display.h"
 #include "app/run_control.h"
+#include "app/run_view_frames.h"
 #include "app/settings_file.h"
 #include "app/shell_view.h"
 #include "app/sound_effect_files.h"
@@ -38,6 +39,7 @@
 #include "platform/program_folder.h"
 #include "host/machine_reader_services.h"
 #include "simulation/run_monitor.h"
+#include "view/movie_recorder.h"
 #include "view/view_navigation.h"
 #include "work_model/work_model.h"
 
@@ -51,8 +53,16 @@ void show_status_text(const char* text) { set_status_part(0, text != nullptr ? t
 // and questions take their safe answer until the window installs its boxes.
 const MessageServices kMessageServices = {show_status_text, nullptr};
 const ShellStatusServices kStatusServices = {update_status_bar_parts, refresh_menu_checks};
-const RunShellServices kRunServices = {nullptr, play_named_system_sound, nullptr, nullptr, nullptr, show_stop_display,
-                                       release_stop_display, refresh_window_title, enable_run_menus, nullptr};
+const RunShellServices kRunServices = {nullptr,
+                                       play_named_system_sound,
+                                       nullptr,
+                                       nullptr,
+                                       show_run_view_frame,
+                                       show_stop_display,
+                                       release_stop_display,
+                                       refresh_window_title,
+                                       enable_run_menus,
+                                       show_run_view_frame};
 
 int definition_missing(const std::string& name) {
   std::string text = std::string(ui_text("ファイルが開けません: ", "Cannot open the file: ")) + name;
@@ -73,6 +83,7 @@ int run_startup_before_window(const std::vector<std::string>& arguments) {
   install_message_services(&kMessageServices);
   install_unattended_questions();
   install_view_navigation_services();
+  install_movie_recorder();
   if (build_main_menu(&g_main_menu) < 0) return kExitMissingInput;
   load_plugins(join_dir_and_file_name(program_folder(), "plugins"));
   install_editor_line_notices();

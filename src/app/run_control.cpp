@@ -10,6 +10,7 @@
 #include "app/exit_codes.h"
 #include "app/menu_states.h"
 #include "app/program_startup.h"
+#include "app/run_view_frames.h"
 #include "app/shell_view.h"
 #include "app/window_texts.h"
 #include "host/panel_services.h"
@@ -79,6 +80,7 @@ void show_stop_display() {
   begin_panel_drawing(nullptr);
   draw_nc_status_cell();
   end_panel_drawing(nullptr);
+  show_run_view_frame();
   g_simulation_run_state.blink_phase = 0;
   if (g_timer != nullptr && g_timer->start_blink_timer != nullptr) g_timer->start_blink_timer(kBlinkPeriodMs);
 }

@@ -38,8 +38,9 @@ int cut_command(int32_t id, int64_t parameter);
 void request_abort_from_user();
 
 // The stop display when the worker holds at a stop (the run services' stop
-// display): the NC cell shows the held block, the blink phase starts at 0 and
-// the blink timer at 500 ms. Never fails.
+// display): the NC cell shows the held block, the view shows the held frame
+// (and a movie frame when recording, show_run_view_frame), the blink phase
+// starts at 0 and the blink timer at 500 ms. Never fails.
 void show_stop_display();
 
 // The release of the stop display at GO: the blink timer stops, the blink

@@ -16,6 +16,7 @@
 #include "host/check_modes.h"
 #include "host/logged_alarm_kinds.h"
 #include "host/messages.h"
+#include "host/movie_services.h"
 #include "host/nc_file_progress.h"
 #include "host/panel_services.h"
 #include "host/progress.h"
@@ -225,6 +226,7 @@ void end_of_run() {
   repaint_tool_display_panel();
   g_tool_display_panel.waiting_tool_state = 1;
   end_progress_if_no_plugin();
+  close_run_movie();
   enable_menus_after_run();
   update_status_bar();
   update_window_title();
@@ -245,6 +247,7 @@ void end_cutting_run() {
   if (g_define_settings.sound) stop_sound_effects();
   close_interference_log();
   end_progress_if_no_plugin();
+  close_run_movie();
   enable_menus_after_run();
   update_status_bar();
   run.run_mode = kRunModeIdle;
@@ -307,11 +310,15 @@ int start_cutting_run(int32_t run_mode) {
   monitor.last_run_missing_nc = 0;
   monitor.held_at_stop = 0;
   monitor.active = 1;
+  // Opened here rather than on the worker, before its first frame request,
+  // so that the view's sizes are read on the thread that changes them.
+  open_run_movie();
   try {
     g_worker_thread = std::thread(worker_thread_main);
   } catch (const std::system_error&) {
     monitor.active = 0;
     run.run_mode = kRunModeIdle;
+    close_run_movie();
     close_tool_length_report();
     end_progress_if_no_plugin();
     return -2;

@@ -45,7 +45,8 @@ extern RunMonitorState g_run_monitor_state;
 // While a run is active only switches the mode (returns 0). Otherwise sets
 // the mode and the title, clears the stop and abort requests, pushes a
 // history level of the work when it has more than one, opens the tool-length
-// report when one is due, resets the worker state and starts the worker
+// report when one is due, resets the worker state, opens the run's movie
+// when recording is on (open_run_movie) and starts the worker
 // thread, which first lowers its own priority (kWorkerNiceIncrement; a
 // failure is ignored). Returns 1 when started; 0 when only the mode was switched; -1 for a
 // mode outside 1 to 3; -2 when the thread cannot be started (the run is then
@@ -64,7 +65,8 @@ int start_cutting_run(int32_t run_mode);
 // In run mode 3 without step display it draws the NC cell with the line the
 // worker published. When the worker has ended: joins it
 // and performs the end of the run (or the abort end with `abort_request`,
-// which also marks a running batch to stop). At the end, with "SOUND" on,
+// which also marks a running batch to stop); both ends close the run's
+// movie (close_run_movie). At the end, with "SOUND" on,
 // "SystemHand" is played before the alarm, and "pokin.wav" after it before
 // the codes 1, 6 and 7; a warning file opened in the shell is followed by a
 // pause of 100 ms.

@@ -1,19 +1,7 @@
-// The movie settings dialog and the movie file name.
+// The movie settings dialog.
 #include "ui/movie_settings_dialog.h"
 
-#include "host/settings_values.h"
 #include "ui/dialog_templates.h"
-
-std::string make_movie_file_name(int32_t name_mode) {
-  const std::string& path = g_file_names.nc_program;
-  if (name_mode == 0 || path.empty()) return kFixedMovieFileName;
-  const size_t slash = path.find_last_of('/');
-  std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (title.size() > 64) title.resize(64);
-  const size_t dot = title.find('.');
-  if (dot == std::string::npos) return title + ".AVI";
-  return title.substr(0, dot + 1) + "AVI";
-}
 
 const char* MovieSettingsDialogLogic::english_caption() const {
   return find_dialog_template(kMovieSettingsTemplate)->english_caption;

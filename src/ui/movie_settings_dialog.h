@@ -1,7 +1,7 @@
 // The movie settings dialog: the four frame timings, the movie file name
-// mode and the keep-dialog flag, with the movie file's name shown; and the
-// movie file name rule itself, which the movie recorder uses too. One
-// dialog instance per opening.
+// mode and the keep-dialog flag, with the movie file's name shown (the name
+// rule is the movie recorder's, view/movie_file_name.h). One dialog instance
+// per opening.
 #pragma once
 
 #include <cstdint>
@@ -9,19 +9,13 @@
 
 #include "host/display_settings.h"
 #include "ui/dialog_logic.h"
+#include "view/movie_file_name.h"
 
 inline constexpr int32_t kMovieSettingsTemplate = 284;
-inline constexpr const char* kFixedMovieFileName = "ZELMOR.AVI";
 inline constexpr int32_t kMovieTimingBoxes[4] = {1404, 1405, 1406, 1408};  // tool, axis, block, update
 inline constexpr int32_t kMovieNameLabel = 1410;
 inline constexpr int32_t kMovieAutoNameBox = 1411;
 inline constexpr int32_t kMovieKeepDialogBox = 1412;
-
-// The movie file's name: "ZELMOR.AVI" for `name_mode` 0 or without an NC
-// program; else the NC file's title (its name without the folder, at most
-// 64 characters) with everything after its first "." replaced by "AVI", or
-// ".AVI" appended when the title has no ".". Never fails.
-std::string make_movie_file_name(int32_t name_mode);
 
 class MovieSettingsDialogLogic : public DialogLogic {
  public:

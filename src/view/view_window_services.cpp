@@ -36,3 +36,10 @@ int32_t save_view_as_tmp_png() {
   if (!g_view_window_services || !g_view_window_services->save_view_as_tmp_png) return 0;
   return g_view_window_services->save_view_as_tmp_png();
 }
+
+int32_t make_view_context_current() {
+  if (!g_view_window_services || !g_view_window_services->make_context_current) return 1;
+  return g_view_window_services->make_context_current();
+}
+
+void release_view_context() { VIEW_SERVICE(release_context); }

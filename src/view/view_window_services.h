@@ -26,6 +26,10 @@ struct ViewWindowServices {
   void (*start_program_copy)();
   int32_t (*copy_view_to_clipboard)();  // 1 done; 0 the main window is not in front or no display
   int32_t (*save_view_as_tmp_png)();    // 1 done; 0 as above
+  // The view's rendering context made current for a read-back of its
+  // picture (1 done, 0 no context), and released again afterwards.
+  int32_t (*make_context_current)();
+  void (*release_context)();
 };
 
 // Makes `services` the window side (nullptr: none). Used in place.
@@ -46,3 +50,8 @@ void start_view_program_copy();
 // 1 when the shell copied or saved the view, else 0 (also without a window).
 int32_t copy_view_to_clipboard();
 int32_t save_view_as_tmp_png();
+// Makes the view's rendering context current. Returns 1, or 0 when the
+// window has none; without a window 1 (whatever context is current is the
+// view's, as in runs and tests that draw into their own).
+int32_t make_view_context_current();
+void release_view_context();

@@ -41,6 +41,8 @@ const ViewWindowServices kFakeServices = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 struct MouseFixture : ::testing::Test {

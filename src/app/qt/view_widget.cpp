@@ -165,11 +165,25 @@ void show_basis_box(int32_t show, int32_t x, int32_t y) {
   g_basis_box->raise();
 }
 
+int32_t make_context_current();
+void release_context();
+
+// The view's picture as read back for images and movies (rows bottom first,
+// B, G, R), turned upright into an image for the clipboard.
 int32_t copy_to_clipboard() {
   if (g_view == nullptr || !g_view->window()->isActiveWindow()) return 0;
-  QImage picture = grab_view_picture(g_view);
-  if (picture.isNull()) return 0;
-  QGuiApplication::clipboard()->setImage(picture);
+  show_floating_panels(0);
+  std::vector<uint8_t> pixels;
+  int read = 0;
+  if (make_context_current() == 1) {
+    read = read_frame_buffer(GL_BGR, &pixels);
+    release_context();
+  }
+  show_floating_panels(1);
+  if (read != 1) return 0;
+  const ViewCaptureBuffer& b = g_view_capture_buffer;
+  const QImage picture(pixels.data(), b.width, b.height, b.stride, QImage::Format_BGR888);
+  QGuiApplication::clipboard()->setImage(picture.mirrored());
   return 1;
 }
 
@@ -202,6 +216,8 @@ const ViewWindowServices kServices = {
     nullptr,
     copy_to_clipboard,
     save_tmp_png,
+    make_context_current,
+    release_context,
 };
 
 void install_view(QWidget* view) {
@@ -308,6 +324,23 @@ class EglViewWidget : public QWidget {
   void keyPressEvent(QKeyEvent* e) override { handle_key(e); }
   bool focusNextPrevChild(bool) override { return false; }
 };
+
+int32_t make_context_current() {
+  if (auto* gl = dynamic_cast<GlViewWidget*>(g_view)) {
+    if (gl->context() == nullptr) return 0;
+    gl->makeCurrent();
+    return 1;
+  }
+  if (dynamic_cast<EglViewWidget*>(g_view) != nullptr)
+    return g_egl_context != nullptr && make_offscreen_gl_context_current(g_egl_context) == 1 ? 1 : 0;
+  return 0;
+}
+
+// The EGL context stays current: the offscreen view draws only on this
+// thread.
+void release_context() {
+  if (auto* gl = dynamic_cast<GlViewWidget*>(g_view)) gl->doneCurrent();
+}
 
 }  // namespace
 
