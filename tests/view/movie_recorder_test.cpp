@@ -1,7 +1,8 @@
 // Movie recording read back by Debian's ffprobe and ffmpeg: the codec by the
 // view's size, the frame rate by the timing flags, one key frame per frame
 // written, the frames that the tool, axis and block flags let through, the
-// file's name and folder, and a view resized while recording.
+// floating panels around each frame, the file's name and folder, and a view
+// resized while recording.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,6 +43,7 @@ class MovieRecorderTest : public ::testing::Test {
   }
   void TearDown() override {
     close_movie_file();
+    g_show_floating_panels = nullptr;
     g_video_settings = video;
     g_file_names = names;
     g_view_capture_buffer = capture;
@@ -159,6 +161,22 @@ TEST_F(MovieRecorderTest, WithoutATimingFlagOrADisplayARunRecordsNothing) {
   EXPECT_TRUE(std::filesystem::exists(movie_path()));
   close_run_movie();
   install_movie_services(nullptr);
+}
+
+std::string g_panel_calls;
+
+TEST_F(MovieRecorderTest, TheFloatingPanelsAreHiddenForEachFrameUnlessLapDialogIsYes) {
+  g_show_floating_panels = [](int show) { g_panel_calls += show ? "shown " : "hidden "; };
+  set_flags(0, 0, 0, 1);
+  set_view_capture_size(400, 300);
+  ASSERT_EQ(open_movie_file(), 1);
+  g_panel_calls.clear();
+  EXPECT_EQ(write_movie_frame(), 1);
+  EXPECT_EQ(g_panel_calls, "hidden shown ");
+  g_video_settings.keep_dialog = 1;
+  g_panel_calls.clear();
+  EXPECT_EQ(write_movie_frame(), 1);
+  EXPECT_EQ(g_panel_calls, "") << "LAP DIALOG YES keeps them";
 }
 
 struct NameCase {

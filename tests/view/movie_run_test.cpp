@@ -90,18 +90,22 @@ class MovieRunTest : public StepProcessingTest {
     f[kMovieTimingEveryRepaint] = every;
     g_video_settings.recording_timing = tool + block + every;
   }
-  bool drive() {
+  // Ticks the monitor until the run has ended; ESC once `abort_after`
+  // frames were shown (0: never).
+  bool drive(int abort_after = 0) {
     for (int ticks = 0; ticks < 100000; ticks++) {
       wait_for_run_monitor_signal(2000);
       const int result = run_monitor_tick();
       if (result != kRunMonitorRunning) return result == kRunMonitorEnded;
+      if (abort_after > 0 && g_run_frames >= abort_after && !g_simulation_run_state.abort_request.load())
+        request_run_abort();
     }
     return false;
   }
   // Three feed blocks in a real cut.
-  bool run() {
+  bool run(int abort_after = 0) {
     g_file_names.nc_program = write("main.nc", "%\nG01 X1 F100\nX2\nX3\nM30\n%\n");
-    return start_cutting_run(kRunModeRealCut) == 1 && drive() && !run_is_active();
+    return start_cutting_run(kRunModeRealCut) == 1 && drive(abort_after) && !run_is_active();
   }
   std::string movie_path() const { return folder.path() + "/ZELMOR.AVI"; }
 };
@@ -131,6 +135,15 @@ TEST_F(MovieRunTest, WithoutATimingFlagARunMakesNoFile) {
   ASSERT_TRUE(run());
   EXPECT_EQ(g_run_frames, 10);
   EXPECT_FALSE(std::filesystem::exists(movie_path()));
+}
+
+TEST_F(MovieRunTest, AnAbortedRunEndsItsMovieWithTheFrameOfTheAbort) {
+  set_flags(0, 0, 1);
+  ASSERT_TRUE(run(5));
+  EXPECT_EQ(g_run_monitor_state.last_run_aborted, 1);
+  EXPECT_EQ(g_run_frames, 6) << "five frames, then the view restored after the abort";
+  EXPECT_EQ(g_movie_recorder.movie, nullptr);
+  EXPECT_EQ(probe_video_stream(movie_path())["nb_read_packets"], "6");
 }
 
 // The movie is finished at the end even when the window was minimised
