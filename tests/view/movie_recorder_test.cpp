@@ -28,13 +28,13 @@ class MovieRecorderTest : public ::testing::Test {
   ViewCaptureBuffer capture = g_view_capture_buffer;
   int32_t pot = g_tool_table.current_pot.load();
   double tip[3] = {}, axis[3] = {};
-  MovieFolder folder;
+  TempFolder folder;
 
   void SetUp() override {
     if (movie_gl_context() == nullptr) GTEST_SKIP() << "no offscreen OpenGL context";
     get_tool_pose(tip, axis);
     g_video_settings = VideoSettings();
-    g_video_settings.folder = folder.path.string();
+    g_video_settings.folder = folder.path();
     g_file_names.nc_program.clear();
     g_step_cut_state = kStepCutRemoved;
     g_nc_run_status.nc_error = 0;
@@ -61,7 +61,7 @@ class MovieRecorderTest : public ::testing::Test {
     f[kMovieTimingEveryRepaint] = every;
     g_video_settings.recording_timing = tool + tool_axis + block + every;
   }
-  std::string movie_path() const { return (folder.path / "ZELMOR.AVI").string(); }
+  std::string movie_path() const { return folder / "ZELMOR.AVI"; }
 };
 
 struct FormatCase {
@@ -199,24 +199,21 @@ TEST_F(MovieRecorderTest, TheMovieIsNamedAfterTheNcProgramInTheMovieOrNcFolder) 
     g_video_settings.name_after_nc = c.name_mode;
     ASSERT_EQ(open_movie_file(), 1);
     close_movie_file();
-    EXPECT_TRUE(std::filesystem::exists(folder.path / c.file));
-    std::filesystem::remove(folder.path / c.file);
+    EXPECT_TRUE(std::filesystem::exists(folder / c.file));
+    std::filesystem::remove(folder / c.file);
   }
   // An empty movie folder means the NC folder; an old movie there is replaced.
   g_video_settings.folder.clear();
-  g_file_names.nc_folder = folder.path.string() + "/";
+  g_file_names.nc_folder = folder.path() + "/";
   g_file_names.nc_program = "/nc/part1.nc";
   g_video_settings.name_after_nc = 1;
-  const std::filesystem::path old = folder.path / "part1.AVI";
-  FILE* stale = std::fopen(old.c_str(), "wb");
-  ASSERT_NE(stale, nullptr);
-  std::fputs("not a movie", stale);
-  std::fclose(stale);
+  const std::string old = folder / "part1.AVI";
+  folder.write("part1.AVI", "not a movie");
   ASSERT_EQ(open_movie_file(), 1);
   ASSERT_EQ(write_movie_frame(), 1);
   close_movie_file();
-  EXPECT_EQ(probe_video_stream(old.string())["nb_read_packets"], "1");
-  g_video_settings.folder = (folder.path / "absent" / "deeper").string();
+  EXPECT_EQ(probe_video_stream(old)["nb_read_packets"], "1");
+  g_video_settings.folder = folder / "absent/deeper";
   EXPECT_EQ(open_movie_file(), -1) << "a folder that does not exist";
   EXPECT_EQ(write_movie_frame(), 0);
 }

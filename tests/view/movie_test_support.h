@@ -8,14 +8,13 @@
 #include <GL/gl.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/offscreen_gl_context.h"
+#include "platform/temp_folder.h"
 #include "view/view_images.h"
 
 // The lower colour of every test picture, and the upper one above row 150
@@ -96,17 +95,3 @@ inline bool near_colour(const uint8_t* pixel, const uint8_t* expected, int toler
     if (pixel[i] > expected[i] + tolerance || pixel[i] + tolerance < expected[i]) return false;
   return true;
 }
-
-// A fresh folder under the system's temporary folder, removed at the end.
-struct MovieFolder {
-  std::filesystem::path path;
-  MovieFolder() {
-    char pattern[] = "/tmp/zelmor-movie-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made != nullptr) path = made;
-  }
-  ~MovieFolder() {
-    std::error_code error;
-    if (!path.empty()) std::filesystem::remove_all(path, error);
-  }
-};
