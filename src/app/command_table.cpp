@@ -7,6 +7,7 @@
 #include "app/app_settings.h"
 #include "app/command_handlers.h"
 #include "app/cursors.h"
+#include "app/floating_panels.h"
 #include "app/menu_states.h"
 #include "app/run_control.h"
 #include "app/shell_view.h"
@@ -55,6 +56,7 @@ int toggle_setting(int32_t id, int64_t) {
       break;
     default: return kCommandRefused;
   }
+  if (id == 213 || id == 32816) floating_panels_changed();
   refresh_menu_checks();
   update_status_bar_parts();
   return kCommandHandled;

@@ -10,11 +10,14 @@
 #include "app/command_table.h"
 #include "app/cursors.h"
 #include "app/dialog_services.h"
+#include "app/floating_panels.h"
+#include "app/settings_dialog_seam.h"
 #include "app/sound_effect_files.h"
 #include "app/view_area_services.h"
 #include "app/window_texts.h"
 #include "host/display_settings.h"
 #include "host/messages.h"
+#include "host/panel_sounds.h"
 #include "host/panel_services.h"
 #include "host/scene_dirty_flags.h"
 #include "host/settings_values.h"
@@ -60,7 +63,9 @@ void mark_head_and_tool_lists(bool heads) {
 }  // namespace
 
 void repaint_tool_panel() {
-  if (g_window_startup_settings.tool_panel) g_tool_display_panel.repaint_request = kToolPanelRepaintWanted;
+  if (!g_window_startup_settings.tool_panel) return;
+  g_tool_display_panel.repaint_request = kToolPanelRepaintWanted;
+  request_tool_panel_repaint();
 }
 
 const DefinitionFileReaders& definition_file_readers() { return *g_readers; }
@@ -147,7 +152,7 @@ int settings_dialog_command(int32_t id, int64_t) {
     if (d.id == id) template_id = d.template_id;
   if (template_id == 0) return kCommandRefused;
   if (id == 32907 && command_run_active()) return kCommandRefused;
-  int32_t ok = run_work_dialog(template_id) == 1;
+  int32_t ok = run_settings_dialog(id, template_id) == 1;
   if (id == 32841 || id == 32842) draw_axis_value_cells(1);
   if (id == 32884) {
     if (ok) {
@@ -157,7 +162,10 @@ int settings_dialog_command(int32_t id, int64_t) {
     draw_axis_labels();
   }
   if (!ok) return kCommandHandled;
-  if (id == 32779 || id == 32819 || id == 32900) redraw_work_view();
+  if (id == 32779 || id == 32819 || id == 32900) {
+    redraw_work_view();
+    if (g_define_settings.sound != 0) play_sound_file("workset.wav");
+  }
   if (id == 32894) refresh_window_title();
   if (id == 32912) {
     set_busy_cursor();

@@ -11,6 +11,7 @@
 #include "app/command_handlers.h"
 #include "app/command_table.h"
 #include "app/cursors.h"
+#include "app/floating_panels.h"
 #include "app/menu_model.h"
 #include "app/menu_states.h"
 #include "app/new_work_steps.h"
@@ -101,7 +102,10 @@ int nccom_data_command(int32_t, int64_t) {
     g_preset_file_request = 0;
     refresh_window_title();
   }
-  if (g_window_startup_settings.tool_panel) g_tool_display_panel.repaint_request = kToolPanelRepaintWanted;
+  if (g_window_startup_settings.tool_panel) {
+    g_tool_display_panel.repaint_request = kToolPanelRepaintWanted;
+    request_tool_panel_repaint();
+  }
   refresh_menu_checks();
   return kCommandHandled;
 }

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/cursors.h"
+#include "app/floating_panels.h"
 #include "app/environment_queries.h"
 #include "app/macro_thread.h"
 #include "app/exit_codes.h"
@@ -55,7 +56,7 @@ const MessageServices kMessageServices = {show_status_text, nullptr};
 const ShellStatusServices kStatusServices = {update_status_bar_parts, refresh_menu_checks};
 const RunShellServices kRunServices = {nullptr,
                                        play_named_system_sound,
-                                       nullptr,
+                                       request_tool_panel_repaint,
                                        nullptr,
                                        show_run_view_frame,
                                        show_stop_display,

@@ -34,6 +34,8 @@
 #include "host/startup_request.h"
 #include "host/ui_language.h"
 #include "app/app_settings.h"
+#include "ui/qt/floating_panels_attach.h"
+#include "ui/qt/setting_dialog_runner.h"
 #include "ui/qt/file_dialog_back_end.h"
 #include "ui/info_panel.h"
 #include "ui/qt/info_panel_widget.h"
@@ -111,6 +113,8 @@ int main(int argc, char** argv) {
     attach_info_panel(&window);
     // The first paint's tool-change sound plays to its end.
     set_tool_change_sound_player([](const char* name) { play_wave_sound(name, 1); });
+    attach_floating_panels(&window);
+    install_setting_dialogs();
     install_qt_file_dialogs();
     install_work_dialogs();
     install_termination_signals();
@@ -130,6 +134,7 @@ int main(int argc, char** argv) {
     MainWindowPlacement placement = placement_of(window);
     write_ini_settings_at_exit(&placement);
     detach_info_panel();
+    detach_floating_panels();
     install_main_window(nullptr);
   }
   free_after_message_loop();

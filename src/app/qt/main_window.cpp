@@ -19,6 +19,7 @@
 
 #include "app/command_table.h"
 #include "app/cursors.h"
+#include "app/floating_panels.h"
 #include "app/main_window_keys.h"
 #include "app/menu_model.h"
 #include "app/message_pump.h"
@@ -26,7 +27,11 @@
 #include "app/progress_display.h"
 #include "app/shell_view.h"
 #include "app/window_texts.h"
+#include "app/app_settings.h"
+#include "app/panel_follow_settings.h"
 #include "host/shell_records.h"
+#include "host/startup_request.h"
+#include "view/view_images.h"
 
 namespace {
 
@@ -47,6 +52,14 @@ void status_part_changed(int part) { queue_to_window([part] { g_window->refresh_
 void menu_changed() { queue_to_window([] { g_window->refresh_menu(); }); }
 void close_requested() { queue_to_window([] { g_window->close(); }); }
 void cursor_changed(int32_t) { queue_to_window([] { g_window->refresh_cursor(); }); }
+void floating_changed() { queue_to_window([] { g_window->refresh_floating_panels(); }); }
+void show_floating(int show) {
+  if (g_window != nullptr) g_window->show_floating_panels_now(show);
+}
+
+int32_t floating_setting(int which) {
+  return which == kFloatingCommandBar ? g_window_startup_settings.command_bar : g_window_startup_settings.tool_panel;
+}
 
 const ShellView kView = {caption_changed, status_part_changed, menu_changed, close_requested, cursor_changed};
 
@@ -68,6 +81,7 @@ void add_entries(QMenu* menu, const std::vector<MenuItem>& items) {
       action->setEnabled(m.greyed == 0);
       action->setCheckable(m.checked != 0);
       action->setChecked(m.checked != 0);
+      action->setData(m.command_id);
       int32_t id = m.command_id;
       QObject::connect(action, &QAction::triggered, [id] { dispatch_command(id, 0); });
     }
@@ -153,6 +167,7 @@ MainWindow::MainWindow() {
     auto* shortcut = new QShortcut(QKeySequence(keys), this);
     connect(shortcut, &QShortcut::activated, [] { dispatch_command(104, 0); });
   }
+  floating_held_back_ = g_startup_request.no_start_windows != 0;
   settle_timer_.setInterval(50);
   connect(&settle_timer_, &QTimer::timeout, [this] { settle_tick(); });
   install_main_window_events(this);
@@ -171,6 +186,46 @@ void MainWindow::refresh_menu() {
     QMenu* menu = menuBar()->addMenu(QString::fromStdString(popup.text));
     add_entries(menu, popup.items);
   }
+}
+
+void MainWindow::set_floating_panel(int which, QWidget* panel) {
+  if (which == kFloatingCommandBar || which == kFloatingToolPanel) floating_[which] = panel;
+}
+
+QWidget* MainWindow::floating_panel(int which) const {
+  return which == kFloatingCommandBar || which == kFloatingToolPanel ? floating_[which] : nullptr;
+}
+
+void MainWindow::refresh_floating_panels() {
+  floating_held_back_ = false;
+  show_floating_panels_now(1);
+}
+
+void MainWindow::show_floating_panels_now(int show) {
+  for (int which = 0; which < 2; ++which) {
+    if (floating_[which] == nullptr) continue;
+    bool shown = show != 0 && floating_setting(which) != 0 && !floating_held_back_ && isVisible();
+    floating_[which]->setVisible(shown);
+  }
+  if (show) place_floating_panels();
+  else view_->update();
+}
+
+void MainWindow::place_floating_panels() {
+  // A panel's size is its frame's, known once it is shown.
+  for (int which = 0; which < 2; ++which) {
+    if (floating_[which] == nullptr) continue;
+    int32_t* size = which == kFloatingCommandBar ? g_main_window_layout.command_bar_size
+                                                 : g_main_window_layout.tool_panel_size;
+    size[0] = floating_[which]->frameGeometry().width();
+    size[1] = floating_[which]->frameGeometry().height();
+  }
+  QRect frame = frameGeometry();
+  FloatingPanelPlaces places = floating_panel_places(frame.x() + frame.width(), frame.y() + frame.height());
+  if (floating_[kFloatingCommandBar] != nullptr)
+    floating_[kFloatingCommandBar]->move(places.command_bar[0], places.command_bar[1]);
+  if (floating_[kFloatingToolPanel] != nullptr)
+    floating_[kFloatingToolPanel]->move(places.tool_panel[0], places.tool_panel[1]);
 }
 
 void MainWindow::refresh_caption() { setWindowTitle(QString::fromStdString(shell_caption())); }
@@ -229,6 +284,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   }
   l.saved_view_width = 0;
   l.saved_view_height = 0;
+  if (g_panel_follow_settings.follow_resize && !floating_held_back_) place_floating_panels();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (isMinimized() || floating_held_back_ || !g_panel_follow_settings.follow_move) return;
+  place_floating_panels();
 }
 
 void MainWindow::settle_tick() {
@@ -258,6 +320,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     update_status_bar_parts();
     for (int part = 0; part < 10; ++part) status_parts_->refresh_part(part);
     refresh_caption();
+    show_floating_panels_now(1);
     // A minimised window is not painted: its start-up job starts now.
     if (isMinimized()) start_startup_job_once();
   }
@@ -284,4 +347,6 @@ void install_main_window(MainWindow* window) {
   install_shell_view(window != nullptr ? &kView : nullptr);
   set_message_pump_handler(window != nullptr ? handle_pending_events : nullptr);
   install_run_driver(window);
+  install_floating_panels_hook(window != nullptr ? floating_changed : nullptr);
+  g_show_floating_panels = window != nullptr ? show_floating : nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -43,9 +44,22 @@ class MainWindow : public QMainWindow {
   QWidget* panel_column() const { return panels_; }
   QWidget* nc_band() const { return nc_band_; }
 
+  // The floating panels (kFloatingCommandBar, kFloatingToolPanel): windows
+  // of their own that the window shows while their settings are on, places
+  // at its lower right and moves along as the panel follow settings say.
+  // `panel` (nullptr removes it) stays owned by the caller.
+  void set_floating_panel(int which, QWidget* panel);
+  QWidget* floating_panel(int which) const;
+  // Shows or hides each panel as "VIEW_P" and "VIEW_T" say and places the
+  // shown ones.
+  void refresh_floating_panels();
+  // Hides both panels (0) or shows again those whose setting is on (1).
+  void show_floating_panels_now(int show);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -55,6 +69,7 @@ class MainWindow : public QMainWindow {
  private:
   void layout_view_area();
   void settle_tick();
+  void place_floating_panels();
 
   StatusBarParts* status_parts_;
   QWidget* panels_;
@@ -63,7 +78,12 @@ class MainWindow : public QMainWindow {
   QTimer settle_timer_;
   uint32_t menu_revision_ = 0xFFFFFFFFu;
   bool shown_once_ = false;
+  QPointer<QWidget> floating_[2];
+  bool floating_held_back_ = false;  // the no-start-windows switch, until a panel command
 };
+
+inline constexpr int kFloatingCommandBar = 0;
+inline constexpr int kFloatingToolPanel = 1;
 
 // Installs `window` as the shell's window side (nullptr removes it) and the
 // message pump's event handler.

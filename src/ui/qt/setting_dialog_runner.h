@@ -1,0 +1,15 @@
+// The Qt side of the settings commands' dialogs: opens the dialog of a
+// settings command as a modal TemplateDialog over the active window, with
+// Qt's colour chooser and window count. Stateless; user-interface thread.
+#pragma once
+
+#include <cstdint>
+
+// Runs the dialog of `command_id` (make_settings_dialog_logic). Returns 1
+// OK, 0 Cancel or refused during a run, kDialogNotShown for a command that
+// has no settings dialog.
+int32_t run_setting_dialog_with_qt(int32_t command_id);
+
+// Installs run_setting_dialog_with_qt as the settings commands' runner.
+// Call once at start-up, on the user-interface thread.
+void install_setting_dialogs();

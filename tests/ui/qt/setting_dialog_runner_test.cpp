@@ -1,0 +1,104 @@
+// The settings commands open their dialogs through the runner installed at
+// start-up: each command opens the dialog of its template (the D and H
+// offset tables share one, with their own captions), Cancel writes nothing,
+// OK writes the dialog's settings, and the offset tables open no dialog
+// during a run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/app_settings.h"
+#include "app/command_table.h"
+#include "app/qt/qt_test_application.h"
+#include "app/settings_dialog_seam.h"
+#include "host/simulation_run_state.h"
+#include "host/ui_language.h"
+#include "simulation/run_records.h"
+#include "ui/dialog_templates.h"
+#include "ui/qt/setting_dialog_runner.h"
+
+namespace {
+
+class SettingDialogRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    application();
+    g_ui_language.store(kUiLanguageJapanese);
+    install_setting_dialogs();
+  }
+  void TearDown() override {
+    install_settings_dialog_runner(nullptr);
+    reset_app_settings_to_defaults();
+    reset_simulation_run_state();
+  }
+};
+
+// What the dialog that command `id` opened showed: its template (object
+// name) and caption, before `act` ended it; "" when none opened.
+struct Opened {
+  QString template_id;
+  QString caption;
+};
+
+Opened run_command(int32_t id, const std::function<void(QDialog*)>& act) {
+  Opened opened;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    opened = {dialog->objectName(), dialog->windowTitle()};
+    act(dialog);
+  });
+  EXPECT_EQ(dispatch_command(id, 0), kCommandHandled) << id;
+  QCoreApplication::processEvents();
+  return opened;
+}
+
+void cancel(QDialog* dialog) { dialog->reject(); }
+
+TEST_F(SettingDialogRunnerTest, EachSettingsCommandOpensTheDialogOfItsTemplate) {
+  struct Case {
+    int32_t command;
+    int32_t template_id;
+    const char* caption;  // nullptr: the template's own
+  };
+  const Case cases[] = {
+      {104, 103, nullptr},   {122, 127, nullptr},   {128, 137, nullptr},
+      {208, 207, nullptr},   {32779, 218, nullptr}, {32812, 162, nullptr},
+      {32819, 217, nullptr}, {32841, 234, nullptr}, {32842, 234, kHCodeTableJapaneseCaption},
+      {32852, 236, nullptr}, {32884, 263, nullptr}, {32894, 272, nullptr},
+      {32900, 279, nullptr}, {32907, 284, nullptr}, {32912, 287, nullptr},
+  };
+  for (const Case& c : cases) {
+    Opened opened = run_command(c.command, cancel);
+    EXPECT_EQ(opened.template_id, QString::number(c.template_id)) << c.command;
+    const char* caption = c.caption != nullptr ? c.caption : dialog_template_caption(c.template_id);
+    EXPECT_EQ(opened.caption, QString::fromUtf8(caption)) << c.command;
+  }
+}
+
+TEST_F(SettingDialogRunnerTest, OkWritesTheDialogsSettingsAndCancelDoesNot) {
+  g_window_startup_settings.command_bar = 0;
+  auto tick_command_bar_box = [](QDialog* dialog, bool ok) {
+    auto* box = dialog->findChild<QCheckBox*>("210");
+    ASSERT_NE(box, nullptr);
+    box->click();
+    if (ok) dialog->findChild<QPushButton*>("1")->click();
+    else dialog->reject();
+  };
+  run_command(208, [&](QDialog* d) { tick_command_bar_box(d, false); });
+  EXPECT_EQ(g_window_startup_settings.command_bar, 0);
+  run_command(208, [&](QDialog* d) { tick_command_bar_box(d, true); });
+  EXPECT_EQ(g_window_startup_settings.command_bar, 1);
+}
+
+TEST_F(SettingDialogRunnerTest, OffsetTablesOpenNoDialogDuringARun) {
+  g_simulation_run_state.run_mode.store(kRunModeRealCut);
+  for (int32_t id : {32841, 32842, 32884}) EXPECT_EQ(run_command(id, cancel).template_id, QString()) << id;
+  EXPECT_EQ(run_command(128, cancel).template_id, "137");
+}
+
+}  // namespace
