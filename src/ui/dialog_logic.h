@@ -6,9 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ui/dialog_model.h"
+
+// Scroll codes of a scroll bar control.
+inline constexpr int32_t kScrollLineLeft = 0;
+inline constexpr int32_t kScrollLineRight = 1;
+inline constexpr int32_t kScrollPageLeft = 2;
+inline constexpr int32_t kScrollPageRight = 3;
+inline constexpr int32_t kScrollThumbPosition = 4;  // the end of a thumb drag, at `position`
 
 // click_dialog_control's result while the dialog stays open.
 inline constexpr int32_t kDialogStillOpen = -1;
@@ -51,6 +59,40 @@ class DialogLogic {
   // Whether a click on `id` changes the settings at once (such a control's
   // effect survives Cancel). Default: none does.
   virtual bool acts_at_once(int32_t id) const { (void)id; return false; }
+
+  // A tab control above the controls: the number of its pages (default 0:
+  // none), the label of page `page`, and the change to page `page`.
+  virtual int32_t page_count() const { return 0; }
+  virtual std::string page_label(int32_t page) const { (void)page; return ""; }
+  virtual void select_page(DialogModel* model, int32_t page) { (void)model, (void)page; }
+
+  // The cell of control `id` in the dialog's table of rows and columns, for
+  // a dialog laid out as a table (row and column from 0). Returns false for
+  // a control outside the table (the default for every control).
+  virtual bool grid_cell(int32_t id, int32_t* row, int32_t* column) const {
+    (void)id, (void)row, (void)column;
+    return false;
+  }
+
+  // Edit field `id` lost the keyboard focus. Default: nothing.
+  virtual void field_left(DialogModel* model, int32_t id) { (void)model, (void)id; }
+
+  // A timer while the dialog is open: its period in milliseconds (default
+  // 0: none) and its tick.
+  virtual int32_t timer_period_ms() const { return 0; }
+  virtual void tick(DialogModel* model) { (void)model; }
+
+  // Whether control `id` is a horizontal scroll bar (its text the position
+  // as a whole number) and its range. Default: no control is.
+  virtual bool scroll_bar_range(int32_t id, int32_t* minimum, int32_t* maximum) const {
+    (void)id, (void)minimum, (void)maximum;
+    return false;
+  }
+  // Scroll bar `bar` was moved (a kScroll... code, and the position for
+  // kScrollThumbPosition). Default: nothing.
+  virtual void scroll(DialogModel* model, int32_t bar, int32_t code, int32_t position) {
+    (void)model, (void)bar, (void)code, (void)position;
+  }
 };
 
 // Opens the dialog: the template, then the English texts while the

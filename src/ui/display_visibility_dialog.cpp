@@ -108,6 +108,16 @@ void DisplayVisibilityDialogLogic::scroll(DialogModel* model, int32_t bar, int32
   show(model);
 }
 
+bool DisplayVisibilityDialogLogic::scroll_bar_range(int32_t id, int32_t* minimum, int32_t* maximum) const {
+  for (int32_t bar : kVisibilityBars) {
+    if (bar != id) continue;
+    *minimum = 0;
+    *maximum = 10;
+    return true;
+  }
+  return false;
+}
+
 int32_t DisplayVisibilityDialogLogic::accept(DialogModel*) {
   for (int32_t g = 0; g < kVisibilityGroupCount; g++) {
     const bool level_changed = levels_[g] != alpha_level(*alpha_setting(g));

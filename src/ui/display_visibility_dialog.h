@@ -17,13 +17,6 @@ inline constexpr int32_t kVisibilityBars[kVisibilityGroupCount] = {1395, 1406, 1
 inline constexpr int32_t kVisibilityRadios[kVisibilityGroupCount][3] = {
     {1390, 1393, 1394}, {1403, 1404, 1405}, {1391, 1396, 1398}, {1392, 1397, 1400}};
 
-// Scroll codes of a bar.
-inline constexpr int32_t kScrollLineLeft = 0;
-inline constexpr int32_t kScrollLineRight = 1;
-inline constexpr int32_t kScrollPageLeft = 2;
-inline constexpr int32_t kScrollPageRight = 3;
-inline constexpr int32_t kScrollThumbPosition = 4;  // the end of a thumb drag, at `position`
-
 // The level shown for `alpha`: round(alpha x 10), 0 to 10.
 int32_t alpha_level(float alpha);
 
@@ -38,7 +31,9 @@ class DisplayVisibilityDialogLogic : public DialogLogic {
 
   // A scroll message of bar `bar`: steps and pages move the level by 1
   // within 0 to 10, the thumb's end takes `position`; other codes leave it.
-  void scroll(DialogModel* model, int32_t bar, int32_t code, int32_t position);
+  void scroll(DialogModel* model, int32_t bar, int32_t code, int32_t position) override;
+  // The four level bars, 0 to 10.
+  bool scroll_bar_range(int32_t id, int32_t* minimum, int32_t* maximum) const override;
   int32_t level(int32_t group) const { return levels_[group]; }
 
  private:

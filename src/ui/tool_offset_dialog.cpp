@@ -31,6 +31,25 @@ std::string tool_offset_page_label(int32_t page) {
   return text;
 }
 
+bool ToolOffsetDialogLogic::grid_cell(int32_t id, int32_t* row, int32_t* column) const {
+  constexpr int32_t kHeaders[4] = {1194, 1195, 1196, 1197};
+  for (int32_t h = 0; h < 4; h++) {
+    if (kHeaders[h] != id) continue;
+    *row = 0;
+    *column = 3 * (h / 2) + 1 + h % 2;
+    return true;
+  }
+  const int32_t firsts[3] = {kFirstToolOffsetLabel, kFirstToolOffsetField, kFirstToolWearField};
+  for (int32_t part = 0; part < 3; part++) {
+    const int32_t r = id - firsts[part];
+    if (r < 0 || r >= kToolOffsetRows) continue;
+    *row = 1 + r % (kToolOffsetRows / 2);
+    *column = 3 * (r / (kToolOffsetRows / 2)) + part;
+    return true;
+  }
+  return false;
+}
+
 void ToolOffsetDialogLogic::build_template(DialogModel* model) {
   const DialogTemplate* t = find_dialog_template(kToolOffsetTemplate);
   model->template_id = kToolOffsetTemplate;

@@ -42,8 +42,13 @@ class ToolOffsetDialogLogic : public DialogLogic {
   // The tab control's page change: the edited fields of the page being left
   // go into the working buffers, then page `page` (0 to 49) is shown.
   // Another page number does nothing.
-  void select_page(DialogModel* model, int32_t page);
+  void select_page(DialogModel* model, int32_t page) override;
   int32_t page() const { return page_; }
+  int32_t page_count() const override { return kToolOffsetPages; }
+  std::string page_label(int32_t page) const override { return tool_offset_page_label(page); }
+  // Two tables of ten rows side by side: label, offset, wear, under their
+  // headers.
+  bool grid_cell(int32_t id, int32_t* row, int32_t* column) const override;
 
  private:
   int32_t has_wear() const;

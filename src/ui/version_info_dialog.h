@@ -38,7 +38,8 @@ class VersionInfoDialogLogic : public DialogLogic {
 
   // The timer tick: rewrites the free physical memory, the free swap and
   // the window count.
-  void tick(DialogModel* model);
+  void tick(DialogModel* model) override;
+  int32_t timer_period_ms() const override { return kVersionTimerMs; }
 
  private:
   int32_t (*count_windows_)();

@@ -35,6 +35,36 @@ std::string work_system_name(int32_t n) {
   return text;
 }
 
+bool WorkCoordinatesDialogLogic::grid_cell(int32_t id, int32_t* row, int32_t* column) const {
+  constexpr int32_t kCommonRow = kWorkCoordinateRows + 1;
+  if (id >= kAxisHeaders && id < kAxisHeaders + kAxisCount) {
+    *row = 0, *column = 1 + id - kAxisHeaders;
+    return true;
+  }
+  if (id >= kFirstInUseBox && id < kFirstInUseBox + kWorkCoordinateRows) {
+    *row = 1 + id - kFirstInUseBox, *column = 0;
+    return true;
+  }
+  if (id >= kFirstRowField && id < kFirstRowField + kAxisCount * kWorkCoordinateRows) {
+    *row = 1 + (id - kFirstRowField) / kAxisCount, *column = 1 + (id - kFirstRowField) % kAxisCount;
+    return true;
+  }
+  if (id >= kFirstSetButton && id < kFirstSetButton + kWorkCoordinateRows) {
+    *row = 1 + id - kFirstSetButton, *column = 1 + kAxisCount;
+    return true;
+  }
+  for (int32_t a = 0; a < kAxisCount; a++) {
+    if (kCommonOffsetFields[a] != id) continue;
+    *row = kCommonRow, *column = 1 + a;
+    return true;
+  }
+  if (id == 1443 || id == -1) {
+    *row = kCommonRow, *column = id == 1443 ? 0 : 1 + kAxisCount;
+    return true;
+  }
+  return false;
+}
+
 void WorkCoordinatesDialogLogic::build_template(DialogModel* model) {
   model->template_id = kWorkCoordinatesTemplate;
   model->caption = "ワーク座標系の設定";

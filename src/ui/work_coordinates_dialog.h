@@ -42,12 +42,18 @@ class WorkCoordinatesDialogLogic : public DialogLogic {
 
   // A field loses the focus: an edited text is evaluated with
   // parse_edit_arithmetic into the working buffer and shown with "%10.3f".
-  void field_left(DialogModel* model, int32_t id);
+  void field_left(DialogModel* model, int32_t id) override;
 
   // The tab control's page change to `page` (0 to 19); another number does
   // nothing.
-  void select_page(DialogModel* model, int32_t page);
+  void select_page(DialogModel* model, int32_t page) override;
   int32_t page() const { return page_; }
+  // The tabs are labelled with the first system of their page: "1", "11" … "191".
+  int32_t page_count() const override { return kWorkCoordinatePages; }
+  std::string page_label(int32_t page) const override { return std::to_string(kWorkCoordinateRows * page + 1); }
+  // A table: the axis headers, then per row its in-use box, five fields and
+  // Set button, then the common offset row.
+  bool grid_cell(int32_t id, int32_t* row, int32_t* column) const override;
   int32_t system_in_use() const { return in_use_; }
 
  private:

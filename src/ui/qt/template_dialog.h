@@ -8,9 +8,11 @@
 #include <vector>
 
 #include <QDialog>
+#include <QTimer>
 
 #include "ui/dialog_logic.h"
 
+class QTabBar;
 class QWidget;
 
 class TemplateDialog : public QDialog {
@@ -24,13 +26,23 @@ class TemplateDialog : public QDialog {
   // Shows the model's texts, check and enabled states in the widgets.
   void refresh_widgets();
 
+  // The tab bar of a dialog with pages, else nullptr.
+  QTabBar* tab_bar() const { return tabs_; }
+
+ protected:
+  // An edit field's loss of focus goes to the logic's field_left.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void build_widgets();
+  QWidget* make_control_widget(const DialogControl& c);
   void control_clicked(int32_t id);
 
   DialogLogic* logic_;
   DialogModel model_;
   std::vector<QWidget*> widgets_;  // one per control of model_, same order
+  QTabBar* tabs_ = nullptr;
+  QTimer timer_;                   // the logic's timer, when it has one
 };
 
 // Runs the modal dialog of `logic` owned by `owner` (the main window or the
