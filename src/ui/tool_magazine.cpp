@@ -12,6 +12,7 @@
 #include "machine/current_tool.h"
 #include "machine/tool_table.h"
 #include "nc/config/nc_records.h"
+#include "view/view_input_state.h"
 
 ToolMagazine g_tool_magazine;
 
@@ -124,7 +125,8 @@ int tool_panel_first_button() {
 }
 
 int tool_panel_wheel(int32_t delta) {
-  if (input_refused()) return kPanelNothing;
+  const ViewInputState& view = g_view_input_state;
+  if (input_refused() || view.drag_active || view.wheel_settling) return kPanelNothing;
   int32_t step = delta / 120;
   if (delta >= -120 && delta <= 120) step = delta > 0 ? 1 : -1;
   ToolMagazine& m = g_tool_magazine;

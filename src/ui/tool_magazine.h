@@ -80,7 +80,8 @@ int tool_panel_first_button();
 
 // The wheel: a delta within +-120 steps one pot (0 counts as -1), else
 // delta / 120; past the last pot the ready pot becomes 1, below 1 the last.
-// Refused like the clicks. Returns kPanelNothing or kPanelTurning (done).
+// Refused like the clicks, and while the view drags or its wheel settles.
+// Returns kPanelNothing or kPanelTurning (done).
 int tool_panel_wheel(int32_t delta);
 
 // Runs one queued step; returns the steps left (0: the turning is over).

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "app/nccom_plugin_link.h"
 #include "host/settings_values.h"
 #include "host/ui_language.h"
 #include "platform/printf_numbers.h"
@@ -161,5 +162,6 @@ std::string tool_panel_caption(const ToolShape& shape, const ArborRecord& arbor,
   caption += arbor.defined ? ui_text("(保持具定義有り)", "(Arbor Exists)") : ui_text("(保持具定義無し)", "(None Arbor)");
   if (!temporary_tool) caption += " in " + g_file_names.tool_table;
   caption += format_printf_numbers(ui_text(" 移動ピッチ=%2.2f", " Move Pitch=%2.2f"), {g_pitch_setting_values.move_pitch});
+  if (nccom_plugin_loaded()) caption += " *";
   return caption;
 }

@@ -20,5 +20,6 @@ void draw_tool_parameter_texts(const PixelRect& tool_area, const ToolShape& shap
 
 // The panel's caption for the tool `shape` with holder `arbor`:
 // type name, "(Arbor Exists)" or "(None Arbor)", " in " and the tool table
-// path (not for a temporary tool), " Move Pitch=%2.2f".
+// path (not for a temporary tool), " Move Pitch=%2.2f", then " *" while the
+// NC-communication plug-in is loaded.
 std::string tool_panel_caption(const ToolShape& shape, const ArborRecord& arbor, bool temporary_tool);

@@ -13,6 +13,7 @@
 #include "machine/tool_table.h"
 #include "nc/config/nc_records.h"
 #include "ui/tool_magazine.h"
+#include "view/view_input_state.h"
 
 namespace {
 
@@ -122,6 +123,17 @@ TEST_F(ToolMagazineTest, WheelStepsAndWraps) {
     EXPECT_EQ(g_tool_magazine.ready_pot, c.expected) << c.ready << " " << c.delta;
     EXPECT_EQ(g_nc_modal_state.selected_tool, c.expected);
   }
+}
+
+TEST_F(ToolMagazineTest, WheelIsRefusedWhileTheViewDragsOrItsWheelSettles) {
+  g_tool_magazine.ready_pot = 5;
+  for (int32_t ViewInputState::*state : {&ViewInputState::drag_active, &ViewInputState::wheel_settling}) {
+    g_view_input_state.*state = 1;
+    EXPECT_EQ(tool_panel_wheel(120), kPanelNothing);
+    EXPECT_EQ(g_tool_magazine.ready_pot, 5);
+    reset_view_input_state();
+  }
+  EXPECT_EQ(tool_panel_wheel(120), kPanelTurning);
 }
 
 TEST_F(ToolMagazineTest, AutoRepeatStepsFromTheSixthTick) {

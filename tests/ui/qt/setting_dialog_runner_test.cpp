@@ -1,13 +1,14 @@
 // The settings commands open their dialogs through the runner installed at
 // start-up: each command opens the dialog of its template (the D and H
 // offset tables share one, with their own captions), Cancel writes nothing,
-// OK writes the dialog's settings, and the offset tables open no dialog
-// during a run.
+// OK writes the dialog's settings, the offset tables open no dialog during
+// a run, and an axis key held in the work coordinate dialog is seen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -99,6 +100,23 @@ TEST_F(SettingDialogRunnerTest, OffsetTablesOpenNoDialogDuringARun) {
   g_simulation_run_state.run_mode.store(kRunModeRealCut);
   for (int32_t id : {32841, 32842, 32884}) EXPECT_EQ(run_command(id, cancel).template_id, QString()) << id;
   EXPECT_EQ(run_command(128, cancel).template_id, "137");
+}
+
+TEST_F(SettingDialogRunnerTest, AnAxisKeyCountsAsHeldWhileTheDialogIsOpen) {
+  int32_t held[3] = {-1, -1, -1};
+  run_command(32884, [&](QDialog* dialog) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, "y");
+    QCoreApplication::sendEvent(dialog, &press);
+    held[0] = held_axis_key('X');
+    held[1] = held_axis_key('Y');
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Y, Qt::NoModifier, "y");
+    QCoreApplication::sendEvent(dialog, &release);
+    held[2] = held_axis_key('Y');
+    dialog->reject();
+  });
+  EXPECT_EQ(held[0], 0);
+  EXPECT_EQ(held[1], 1);
+  EXPECT_EQ(held[2], 0);
 }
 
 }  // namespace
