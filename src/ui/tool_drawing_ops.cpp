@@ -31,6 +31,18 @@ void add_fill_rect(DrawOps* ops, const PixelRect& rect, uint32_t colour) {
   ops->push_back(std::move(op));
 }
 
+void add_cell_frame(DrawOps* ops, const PixelRect& rect, int32_t raised) {
+  const int32_t right = rect.right - 1, bottom = rect.bottom - 1;
+  add_pen(ops, raised ? kWhitePen : kGreyPen, 0);
+  add_move(ops, rect.left, bottom);
+  add_line(ops, rect.left, rect.top);
+  add_line(ops, right, rect.top);
+  add_pen(ops, raised ? kGreyPen : kWhitePen, 0);
+  add_move(ops, right, rect.top);
+  add_line(ops, right, bottom);
+  add_line(ops, rect.left, bottom);
+}
+
 void add_pixel(DrawOps* ops, int32_t x, int32_t y, uint32_t colour) {
   DrawOp op;
   op.kind = kDrawPixel;

@@ -75,3 +75,7 @@ void add_pixel(DrawOps* ops, int32_t x, int32_t y, uint32_t colour);
 // degrees counter-clockwise over `span` degrees (y down on the screen).
 void add_arc(DrawOps* ops, int32_t x, int32_t y, int32_t radius, int32_t start, int32_t span, uint32_t colour);
 void add_text(DrawOps* ops, const PixelRect& rect, const std::string& text, uint32_t colour, int32_t align);
+// The one-pixel 3D edge of a cell inside `rect` (right and bottom
+// exclusive): raised (1) lit at the top and left, sunken (0) lit at the
+// bottom and right.
+void add_cell_frame(DrawOps* ops, const PixelRect& rect, int32_t raised);

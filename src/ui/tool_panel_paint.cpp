@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint32_t kRed = make_colour(255, 0, 0);
 constexpr uint32_t kCyan = make_colour(0, 255, 255);
+constexpr uint32_t kButtonFace = make_colour(212, 208, 200);
 
 ToolProfileInput profile_input(int32_t pot, const PotDrawing& d, const PixelRect& rect) {
   const ToolTable& t = g_tool_table;
@@ -76,6 +77,19 @@ void paint_slots(DrawOps* ops) {
   }
 }
 
+// ">>" and "<<", raised, or pressed while their auto-repeat runs.
+void paint_turn_buttons(DrawOps* ops) {
+  const ToolPanelLayout& l = g_tool_magazine.layout;
+  const PixelRect* buttons[2] = {&l.forward_button, &l.back_button};
+  const char* labels[2] = {">>", "<<"};
+  for (int b = 0; b < 2; b++) {
+    const int32_t pressed = g_tool_magazine.repeat_state == (b == 0 ? 1 : -1);
+    add_fill_rect(ops, *buttons[b], kButtonFace);
+    add_cell_frame(ops, *buttons[b], pressed ? 0 : 1);
+    add_text(ops, *buttons[b], labels[b], kBlackColour, kTextCentre);
+  }
+}
+
 void paint_ready_arcs(DrawOps* ops) {
   const ToolPanelLayout& l = g_tool_magazine.layout;
   const int32_t L4 = l.pot_slots[4].left, T5 = l.pot_slots[kReadySlot].top, B5 = l.pot_slots[kReadySlot].bottom;
@@ -102,6 +116,7 @@ void paint_tool_display(int32_t part, DrawOps* ops) {
   if (part & kPaintToolArea) paint_tool_area(ops);
   if (part & kPaintSlots) {
     paint_slots(ops);
+    paint_turn_buttons(ops);
     paint_ready_arcs(ops);
   }
 }

@@ -33,6 +33,7 @@ struct Lines {
   int32_t left, right;
   int32_t y = 5;
   void text(const std::string& t) {
+    add_cell_frame(ops, {left, y, right, y + 15}, 0);
     add_text(ops, {left, y, right, y + 15}, t, make_colour(0, 255, 255), kTextCentre);
     y += 15;
   }

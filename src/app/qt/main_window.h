@@ -1,7 +1,8 @@
 // The main window on Qt: the menu bar built from the menu model, the
 // ten-part status bar with its two progress bars, the panels area and the
-// view area, the layout on resize with its settle timer, and the window side
-// of the shell's published texts. One instance, owned by the program's main
+// view area, the layout on resize with its settle timer, the floating
+// panels' showing and places, and the window side of the shell's published
+// texts. One instance, owned by the program's main
 // on the user-interface thread; every update from other threads arrives
 // queued.
 #pragma once

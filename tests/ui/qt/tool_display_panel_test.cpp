@@ -1,7 +1,7 @@
 // The tool display panel rendered offscreen for a small table of tools: the
 // image is kept in the build folder's ui_artefacts, and sampled pixels of
-// the tool area, the current pot's slot, an empty slot and the temporary
-// tool's grey slots have their colours.
+// the tool area, the current pot's slot, an empty slot, the turning buttons
+// and the temporary tool's grey slots have their colours.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -48,6 +48,21 @@ TEST_F(ToolDisplayPanelRender, PanelOfATableOfTools) {
     for (int x = s0.right - 21; x < s0.right; x++) cyan |= at(image, x, y) == 0x00FFFFu;
   }
   EXPECT_TRUE(cyan);
+}
+
+TEST_F(ToolDisplayPanelRender, TurnButtonsAreRaisedAndPressedWhileRepeating) {
+  ToolDisplayPanelWidget panel;
+  panel.render_all();
+  const PixelRect& forward = g_tool_magazine.layout.forward_button;
+  const PixelRect& back = g_tool_magazine.layout.back_button;
+  EXPECT_EQ(at(panel.back_buffer(), forward.left + 3, forward.bottom - 3), 0xD4D0C8u);  // the face
+  EXPECT_EQ(at(panel.back_buffer(), forward.left, forward.top), 0xFFFFFFu);             // raised: lit top left
+  EXPECT_EQ(at(panel.back_buffer(), forward.right - 1, forward.bottom - 1), 0x7F7F7Fu);
+  g_tool_magazine.repeat_state = 1;
+  panel.render_all();
+  EXPECT_EQ(at(panel.back_buffer(), forward.left, forward.top), 0x7F7F7Fu);  // pressed: sunken
+  EXPECT_EQ(at(panel.back_buffer(), forward.right - 1, forward.bottom - 1), 0xFFFFFFu);
+  EXPECT_EQ(at(panel.back_buffer(), back.left, back.top), 0xFFFFFFu);  // the other stays raised
 }
 
 TEST_F(ToolDisplayPanelRender, TemporaryToolGreysEverySlot) {
