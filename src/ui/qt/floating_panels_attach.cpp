@@ -2,6 +2,7 @@
 #include "ui/qt/floating_panels_attach.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -40,12 +41,11 @@ class CloseAsCommand : public QObject {
   const int32_t* setting_;
 };
 
-// Queued from any thread: the shown panel paints what the run allows.
+// Queued from any thread to the user-interface thread, which alone reads
+// the panel's pointer: the shown panel paints what the run allows.
 void repaint_tool_panel_queued() {
-  ToolDisplayPanelWidget* panel = g_tool_panel.data();
-  if (panel == nullptr) return;
   QMetaObject::invokeMethod(
-      panel,
+      QCoreApplication::instance(),
       [] {
         if (g_tool_panel != nullptr && g_tool_panel->isVisible()) g_tool_panel->repaint_parts(kPaintBoth);
       },

@@ -3,10 +3,13 @@
 // and 32816 show and hide the command menu bar and the tool display panel
 // with their check marks, a close box does the same as the command, the
 // panels sit at the window's lower right and follow a resize; a bar button
-// acts on the view; choosing the ready pot marks the view's tool list. One
+// acts on the view; choosing the ready pot marks the view's tool list; a
+// repaint request from another thread repaints the tool panel. One
 // picture of the window with its panels is kept in ui_artefacts (under
 // xvfb-run also the screen as the display server shows it).
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -17,6 +20,7 @@
 
 #include "app/app_settings.h"
 #include "app/command_table.h"
+#include "app/floating_panels.h"
 #include "app/menu_model.h"
 #include "app/menu_states.h"
 #include "app/panel_follow_settings.h"
@@ -202,6 +206,15 @@ TEST_F(FloatingPanelsTest, ChoosingTheReadyPotMarksTheToolListAndRepaintsThePane
   QCoreApplication::sendEvent(panel, &press);
   EXPECT_EQ(g_tool_table.current_pot.load(), 2);
   EXPECT_EQ(take_scene_display_list_mark(kToolDisplayList), 1);
+  // The run's repaint request, from another thread, repaints the panel on
+  // this one: pot 3, made current behind the panel's back, shows grey.
+  g_tool_table.current_pot.store(3);
+  const PixelRect& slot6 = g_tool_magazine.layout.pot_slots[6];
+  EXPECT_NE(panel->back_buffer().pixel(slot6.left + 2, slot6.top + 2) & 0xFFFFFF, 0x808080u);
+  std::thread worker([] { request_tool_panel_repaint(); });
+  worker.join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panel->back_buffer().pixel(slot6.left + 2, slot6.top + 2) & 0xFFFFFF, 0x808080u);
 }
 
 TEST_F(FloatingPanelsTest, PictureOfTheWindowWithItsPanels) {
