@@ -33,6 +33,7 @@
 #include "machine/machine_definition.h"
 #include "machine/tool_solid_model.h"
 #include "machine/tool_table.h"
+#include "machine/tool_type_names.h"
 #include "nc/config/controller_definition.h"
 #include "nc/config/nc_program_store.h"
 #include "platform/audio_output.h"
@@ -57,7 +58,7 @@ const ShellStatusServices kStatusServices = {update_status_bar_parts, refresh_me
 const RunShellServices kRunServices = {nullptr,
                                        play_named_system_sound,
                                        request_tool_panel_repaint,
-                                       nullptr,
+                                       format_pot_type_name,
                                        show_run_view_frame,
                                        show_stop_display,
                                        release_stop_display,

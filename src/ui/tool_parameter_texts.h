@@ -1,17 +1,14 @@
 // The texts of the tool display panel beside the tool area: the parameter
 // lines of the current tool (label of 4 characters and "=%6.2f"), the
-// holder's steps, the tool type name and the panel's caption. Owns no state.
+// holder's steps and the panel's caption (the type names are the
+// machine's, machine/tool_type_names.h). Owns no state.
 #pragma once
 
 #include <string>
 
 #include "machine/current_tool.h"
+#include "machine/tool_type_names.h"
 #include "ui/tool_drawing_ops.h"
-
-// The type name of `shape` in the interface language: "No Tool" for an
-// undefined shape, the tool's own name when it has one, else the name of its
-// shape code.
-void format_tool_type_name(const ToolShape& shape, std::string* out);
 
 // The parameter lines right of `tool_area` (15 pixels a line, column 1 from
 // right + 5 to + 85, the holder in column 2 from + 85 to + 156), as texts.
