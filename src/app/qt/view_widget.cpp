@@ -47,7 +47,8 @@ namespace {
 
 QWidget* g_view = nullptr;
 QTimer* g_timers[8] = {};
-QLabel* g_basis_box = nullptr;
+QWidget* g_basis_box = nullptr;
+QWidget* (*g_basis_box_maker)(QWidget* parent) = nullptr;
 
 uint32_t tick_now() { return static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()); }
 
@@ -146,19 +147,25 @@ void show_context_menu(int32_t x, int32_t y) {
   menu->popup(g_view->mapToGlobal(QPoint(x, y)));
 }
 
-// The basis point box: a stub until the display dialogs bring its panel.
+// The basis point box: made anew at each showing by the installed maker,
+// else a stub box.
 void show_basis_box(int32_t show, int32_t x, int32_t y) {
   if (g_view == nullptr) return;
   if (!show) {
     if (g_basis_box) g_basis_box->hide();
     return;
   }
-  if (g_basis_box == nullptr) {
-    g_basis_box = new QLabel(QString::fromUtf8("基準点"), g_view);
+  if (g_basis_box_maker != nullptr) {
+    delete g_basis_box;
+    g_basis_box = g_basis_box_maker(g_view);
     g_basis_box->setObjectName("BasisPointBox");
-    g_basis_box->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    g_basis_box->setAutoFillBackground(true);
-    g_basis_box->adjustSize();
+  } else if (g_basis_box == nullptr) {
+    auto* stub = new QLabel(QString::fromUtf8("基準点"), g_view);
+    stub->setObjectName("BasisPointBox");
+    stub->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    stub->setAutoFillBackground(true);
+    stub->adjustSize();
+    g_basis_box = stub;
   }
   g_basis_box->move(x, y);
   g_basis_box->show();
@@ -369,3 +376,5 @@ QImage grab_view_picture(QWidget* view) {
   }
   return QImage();
 }
+
+void install_basis_box_maker(QWidget* (*maker)(QWidget* parent)) { g_basis_box_maker = maker; }

@@ -17,6 +17,11 @@ void set_view_surface_format();
 // window side and the scene's list builders of the view.
 QWidget* create_view_widget(QWidget* parent);
 
+// Installs the maker of the basis point box (nullptr: the view's own stub
+// box); `maker` makes a new box as a child of `parent`, showing the values
+// of the moment. User-interface thread only.
+void install_basis_box_maker(QWidget* (*maker)(QWidget* parent));
+
 // Renders the current scene into the view widget's own context and returns
 // the picture (empty when the view cannot draw). For tests and images.
 QImage grab_view_picture(QWidget* view);

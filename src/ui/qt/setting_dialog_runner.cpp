@@ -6,7 +6,9 @@
 #include <QWidget>
 
 #include "app/dialog_services.h"
+#include "app/qt/view_widget.h"
 #include "app/settings_dialog_seam.h"
+#include "ui/qt/basis_point_box.h"
 #include "ui/qt/colour_chooser.h"
 #include "ui/qt/template_dialog.h"
 #include "ui/settings_dialog_table.h"
@@ -59,4 +61,7 @@ int32_t held_axis_key(char letter) {
   return g_held_axis_keys[letter - 'X'];
 }
 
-void install_setting_dialogs() { install_settings_dialog_runner(run_setting_dialog_with_qt); }
+void install_setting_dialogs() {
+  install_settings_dialog_runner(run_setting_dialog_with_qt);
+  install_basis_box_maker(make_basis_point_box);
+}

@@ -15,6 +15,7 @@ int32_t run_setting_dialog_with_qt(int32_t command_id);
 // dialog (the work coordinate dialog's Set takes one axis then), else 0.
 int32_t held_axis_key(char letter);
 
-// Installs run_setting_dialog_with_qt as the settings commands' runner.
-// Call once at start-up, on the user-interface thread.
+// Installs run_setting_dialog_with_qt as the settings commands' runner and
+// make_basis_point_box as the view's basis point box. Call once at start-up,
+// on the user-interface thread.
 void install_setting_dialogs();

@@ -2,25 +2,33 @@
 // start-up: each command opens the dialog of its template (the D and H
 // offset tables share one, with their own captions), Cancel writes nothing,
 // OK writes the dialog's settings, the offset tables open no dialog during
-// a run, and an axis key held in the work coordinate dialog is seen.
+// a run, an axis key held in the work coordinate dialog is seen, and the
+// view's basis point box shows the panel's texts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
 #include "app/app_settings.h"
 #include "app/command_table.h"
+#include "app/qt/main_window.h"
+#include "app/qt/view_widget.h"
 #include "app/qt/qt_test_application.h"
 #include "app/settings_dialog_seam.h"
 #include "host/simulation_run_state.h"
 #include "host/ui_language.h"
+#include "nc/config/nc_records.h"
 #include "simulation/run_records.h"
 #include "ui/dialog_templates.h"
 #include "ui/qt/setting_dialog_runner.h"
+#include "ui/view_value_dialogs.h"
+#include "view/view_input_state.h"
 
 namespace {
 
@@ -33,6 +41,7 @@ class SettingDialogRunnerTest : public ::testing::Test {
   }
   void TearDown() override {
     install_settings_dialog_runner(nullptr);
+    install_basis_box_maker(nullptr);
     reset_app_settings_to_defaults();
     reset_simulation_run_state();
   }
@@ -117,6 +126,41 @@ TEST_F(SettingDialogRunnerTest, AnAxisKeyCountsAsHeldWhileTheDialogIsOpen) {
   EXPECT_EQ(held[0], 0);
   EXPECT_EQ(held[1], 1);
   EXPECT_EQ(held[2], 0);
+}
+
+TEST_F(SettingDialogRunnerTest, RightClickAtTheViewsCornerShowsTheBasisPointBox) {
+  struct Case {
+    double z;
+    const char* sentence;
+  };
+  const Case cases[] = {{0.0, "機械座標系と同一です。"}, {0.001, "下記のようにズレがあります"}};
+  for (const Case& c : cases) {
+    g_program_origin.axes[2] = c.z;
+    MainWindow window;
+    window.resize(800, 600);
+    window.show();
+    QWidget* view = window.findChild<QWidget*>("Picture");
+    ASSERT_NE(view, nullptr);
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &release);
+    QWidget* box = view->findChild<QWidget*>("BasisPointBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    auto* sentence = box->findChild<QLabel*>(QString::number(kBasisPointSentence));
+    ASSERT_NE(sentence, nullptr);
+    EXPECT_EQ(sentence->text(), QString::fromUtf8(c.sentence)) << c.z;
+    QMouseEvent left(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &left);  // the next press closes it
+    EXPECT_FALSE(box->isVisible());
+  }
+  g_program_origin.axes[2] = 0.0;
+  reset_view_input_state();
 }
 
 }  // namespace
