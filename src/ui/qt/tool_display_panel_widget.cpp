@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include "host/tool_plugin_flags.h"
@@ -74,6 +75,11 @@ void ToolDisplayPanelWidget::refresh_caption() {
 void ToolDisplayPanelWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(0, 0, back_);
+}
+
+void ToolDisplayPanelWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  repaint_parts(kPaintBoth);
 }
 
 void ToolDisplayPanelWidget::act(int action) {

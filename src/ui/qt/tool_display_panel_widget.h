@@ -32,6 +32,8 @@ class ToolDisplayPanelWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Shown again, the panel paints everything the run allows.
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;

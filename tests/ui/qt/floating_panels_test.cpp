@@ -151,9 +151,12 @@ TEST_F(FloatingPanelsTest, ToolPanelShowsWithViewTAndItsCloseBoxClearsIt) {
   ToolDisplayPanelWidget* panel = attached_tool_panel();
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->isVisible());
+  g_tool_table.current_pot.store(3);  // changed while hidden: shown, the panel paints it
   choose(32816);
   EXPECT_EQ(g_window_startup_settings.tool_panel, 1);
   EXPECT_TRUE(panel->isVisible());
+  const PixelRect& slot6 = g_tool_magazine.layout.pot_slots[6];
+  EXPECT_EQ(panel->back_buffer().pixel(slot6.left + 2, slot6.top + 2) & 0xFFFFFF, 0x808080u);
   EXPECT_TRUE(action_of(32816)->isChecked());
   panel->close();
   QCoreApplication::processEvents();
