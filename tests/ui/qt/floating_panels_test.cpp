@@ -29,6 +29,7 @@
 #include "host/display_settings.h"
 #include "host/scene_dirty_flags.h"
 #include "host/shell_records.h"
+#include "host/startup_request.h"
 #include "small_tool_table.h"
 #include "ui/qt/command_menu_bar_widget.h"
 #include "ui/qt/floating_panels_attach.h"
@@ -218,6 +219,34 @@ TEST_F(FloatingPanelsTest, ChoosingTheReadyPotMarksTheToolListAndRepaintsThePane
   worker.join();
   QCoreApplication::processEvents();
   EXPECT_EQ(panel->back_buffer().pixel(slot6.left + 2, slot6.top + 2) & 0xFFFFFF, 0x808080u);
+}
+
+TEST(FloatingPanelsAtStart, TheNoStartWindowsSwitchHoldsThemBackUntilAPanelCommand) {
+  application();
+  reset_app_settings_to_defaults();
+  g_window_startup_settings.command_bar = 1;
+  g_startup_request.no_start_windows = 1;
+  {
+    MainWindow window;
+    install_main_window(&window);
+    attach_floating_panels(&window);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(attached_command_bar()->isVisible());
+    dispatch_command(213, 0);  // checked: hides and clears "VIEW_P"
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_window_startup_settings.command_bar, 0);
+    EXPECT_FALSE(attached_command_bar()->isVisible());
+    dispatch_command(213, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(attached_command_bar()->isVisible());
+    detach_floating_panels();
+    install_main_window(nullptr);
+  }
+  g_startup_request = StartupRequest();
+  reset_app_settings_to_defaults();
+  reset_shell_records();
+  build_main_menu(&g_main_menu);
 }
 
 TEST_F(FloatingPanelsTest, PictureOfTheWindowWithItsPanels) {
