@@ -18,13 +18,6 @@ const double* grid_of(const WorkModel& model, int axis) {
 
 int32_t lines_of(const WorkModel& model, int axis) { return axis == 0 ? model.nx : axis == 1 ? model.ny : model.nz; }
 
-// A run [lo, hi] of grid intervals to take out of one dexel.
-struct SheetRun {
-  int family;
-  int64_t dexel;
-  double lo, hi;
-};
-
 // Takes the runs (ascending, not overlapping) out of `list` into `out`: a
 // segment loses what lies inside a run; the ends it keeps at a run take the
 // attribute of its own end on that side. Returns whether anything was taken.
@@ -69,13 +62,13 @@ struct PlaneSheetCells {
   bool any = false;
 };
 
-void find_sheet_cells(const WorkModel& model, const DexelEndValues* ends, PlaneSheetCells* p) {
+void find_sheet_cells(const WorkModel& model, const DexelEndValues& normal_ends, PlaneSheetCells* p) {
   const int c = p->axis;
   p->n_u = lines_of(model, (c + 1) % 3);
   p->n_v = lines_of(model, (c + 2) % 3);
   const double plane = p->high ? grid_of(model, c)[lines_of(model, c) - 1] : grid_of(model, c)[0];
   // The normal family's dexel (u, v) lies at u + v n_u: its end on the plane.
-  const std::vector<double>& end = p->high ? ends[c].last : ends[c].first;
+  const std::vector<double>& end = p->high ? normal_ends.last : normal_ends.first;
   const int32_t cu = p->n_u - 1, cv = p->n_v - 1;
   p->cells.assign(static_cast<size_t>(cu) * static_cast<size_t>(cv), 0);
   p->rows.assign(static_cast<size_t>(cv), 0);
@@ -143,25 +136,31 @@ void add_plane_runs(const WorkModel& model, const PlaneSheetCells& p, std::vecto
 
 }  // namespace
 
-int find_outer_plane_sheets(const WorkModel& model, const DexelEndValues* ends, OuterPlaneSheets* sheets) {
+int find_plane_sheet_runs(const WorkModel& model, const DexelEndValues& normal_ends, int side,
+                          std::vector<SheetRun>* runs) {
+  try {
+    PlaneSheetCells plane;
+    plane.axis = side / 2;
+    plane.high = side % 2 == 1;
+    find_sheet_cells(model, normal_ends, &plane);
+    if (plane.any) add_plane_runs(model, plane, runs);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return 1;
+}
+
+int make_sheet_free_dexels(const WorkModel& model, std::vector<SheetRun>* runs, OuterPlaneSheets* sheets) {
   *sheets = OuterPlaneSheets{};
   try {
-    std::vector<SheetRun> runs;
-    for (int side = 0; side < 6; side++) {
-      PlaneSheetCells plane;
-      plane.axis = side / 2;
-      plane.high = side % 2 == 1;
-      find_sheet_cells(model, ends, &plane);
-      if (plane.any) add_plane_runs(model, plane, &runs);
-    }
     // A dexel on an edge of the grid lies in two planes: its runs are merged.
-    std::sort(runs.begin(), runs.end(), [](const SheetRun& x, const SheetRun& y) {
+    std::sort(runs->begin(), runs->end(), [](const SheetRun& x, const SheetRun& y) {
       if (x.family != y.family) return x.family < y.family;
       if (x.dexel != y.dexel) return x.dexel < y.dexel;
       return x.lo < y.lo;
     });
     std::vector<SheetRun> merged;
-    for (const SheetRun& run : runs) {
+    for (const SheetRun& run : *runs) {
       if (!merged.empty() && merged.back().family == run.family && merged.back().dexel == run.dexel &&
           merged.back().hi >= run.lo)
         merged.back().hi = std::max(merged.back().hi, run.hi);

@@ -29,15 +29,31 @@ struct OuterPlaneSheets {
   int32_t any = 0;
 };
 
-// Finds the sheets of `model` from `ends`, the end values of the three
-// families as collect_dexel_end_values gives them (indexed by family). A grid
-// point of an outer plane is backed when the dexel normal to the plane
-// through it ends on the plane; a dexel lying in outer planes loses its
-// material between two neighbouring grid points when, in one of its planes, a
-// plane cell beside that interval has no backed corner (the ends it keeps
-// there take the attributes of the ends it had on those sides). Returns 1, or -1 when memory runs out (`sheets`
-// then empty).
-int find_outer_plane_sheets(const WorkModel& model, const DexelEndValues* ends, OuterPlaneSheets* sheets);
+// A grid interval [lo, hi] that dexel `dexel` of `family` lies beside a sheet
+// over.
+struct SheetRun {
+  int family = 0;
+  int64_t dexel = 0;
+  double lo = 0, hi = 0;
+};
+
+// Appends to `runs` the sheet intervals of the dexels lying in outer plane
+// `side` (0-5: low and high X, Y, Z) of `model`, from `normal_ends`, the end
+// values of the family normal to that plane as collect_dexel_end_values gives
+// them. A grid point of the plane is backed when the normal dexel through it
+// ends on the plane; a plane cell with no backed corner is a sheet cell, and
+// a dexel lying in the plane has a run over each grid interval beside a sheet
+// cell where it holds material. Reads the model only, so the six planes may be
+// looked at on different threads. Returns 1, or -1 when memory runs out.
+int find_plane_sheet_runs(const WorkModel& model, const DexelEndValues& normal_ends, int side,
+                          std::vector<SheetRun>* runs);
+
+// Makes `sheets` hold the lists of the dexels that lose material to `runs`
+// (of any planes, in any order; sorted in place): each such dexel loses what
+// lies inside its runs, and the ends it keeps at a run take the attributes of
+// the ends it had on those sides. Returns 1, or -1 when memory runs out
+// (`sheets` then empty).
+int make_sheet_free_dexels(const WorkModel& model, std::vector<SheetRun>* runs, OuterPlaneSheets* sheets);
 
 // Dexel `d` of `family` as the surface extraction reads it: its list without
 // its sheets when `sheets` (may be null) holds it, else the stored list.

@@ -585,15 +585,20 @@ int take_family_rectangles(void* context, int32_t task) {
   return 1;
 }
 
-// The end values of the three families, one family per task.
+// The end values of the three families and the sheet runs of the two outer
+// planes normal to each, one family per task.
 struct EndValuesJob {
   const WorkModel* model = nullptr;
   DexelEndValues* ends = nullptr;  // per family
+  std::vector<SheetRun> runs[3];   // per family
 };
 
 int collect_family_end_values(void* context, int32_t family) {
   EndValuesJob& job = *static_cast<EndValuesJob*>(context);
-  return collect_dexel_end_values(*job.model, family, &job.ends[family]);
+  int code = collect_dexel_end_values(*job.model, family, &job.ends[family]);
+  for (int side = 2 * family; side < 2 * family + 2 && code == 1; side++)
+    if (find_plane_sheet_runs(*job.model, job.ends[family], side, &job.runs[family]) != 1) code = kSurfaceNoMemory;
+  return code;
 }
 
 int take_nothing(void*, int32_t) { return 1; }
@@ -602,7 +607,9 @@ int take_nothing(void*, int32_t) { return 1; }
 // planes found from them, which the ends then show as the walk reads them.
 int collect_outer_plane_ends(const WorkModel& model, int32_t threads, DexelEndValues* ends,
                              OuterPlaneSheets* sheets) {
-  EndValuesJob collect{&model, ends};
+  EndValuesJob collect;
+  collect.model = &model;
+  collect.ends = ends;
   OrderedSlabJob families;
   families.count = 3;
   families.compute = &collect_family_end_values;
@@ -610,7 +617,14 @@ int collect_outer_plane_ends(const WorkModel& model, int32_t threads, DexelEndVa
   families.context = &collect;
   int code = run_ordered_slabs(families, threads > 1 ? std::min(threads, 3) : 0, 3);
   if (code != 1) return code;
-  if (find_outer_plane_sheets(model, ends, sheets) != 1) return kSurfaceNoMemory;
+  std::vector<SheetRun>& runs = collect.runs[0];
+  try {
+    runs.insert(runs.end(), collect.runs[1].begin(), collect.runs[1].end());
+    runs.insert(runs.end(), collect.runs[2].begin(), collect.runs[2].end());
+  } catch (const std::bad_alloc&) {
+    return kSurfaceNoMemory;
+  }
+  if (make_sheet_free_dexels(model, &runs, sheets) != 1) return kSurfaceNoMemory;
   apply_sheet_free_ends(model, *sheets, ends);
   return 1;
 }
