@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_handlers.h"
+#include "app/command_outcome.h"
 #include "app/command_table.h"
 #include "app/cursors.h"
 #include "app/floating_panels.h"
@@ -135,8 +136,10 @@ int save_image_command(int32_t, int64_t) {
   show_floating_panels(1);
   std::string name = image_file_name(g_work_command_names.image_base_name);
   g_work_command_names.image_base_name = name;
-  if (captured != 1 || pixels.empty() || write_png_image(name.c_str(), pixels.data(), stride, width, height) != 1)
+  if (captured != 1 || pixels.empty() || write_png_image(name.c_str(), pixels.data(), stride, width, height) != 1) {
+    g_command_outcome.output_not_written = 1;
     show_message(name.c_str(), kSaveErrorCaption);
+  }
   set_mouse_cursor(kCursorArrow);
   g_preset_file_request = 0;
   return kCommandHandled;

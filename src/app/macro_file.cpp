@@ -17,6 +17,7 @@
 #include "app/run_control.h"
 #include "app/shell_view.h"
 #include "app/window_texts.h"
+#include "app/work_command_records.h"
 #include "host/batch_run_state.h"
 #include "host/key_codes.h"
 #include "host/run_idle_wait.h"
@@ -316,7 +317,7 @@ int save_image(const std::string& line, size_t length) {
   std::string name;
   const bool given = take_batch_argument(line, length, &name, nullptr) != 0;
   on_ui_thread([&] {
-    if (given) g_file_names.image_file = name;
+    if (given) g_work_command_names.image_base_name = name;
     g_preset_file_request = 1;
   });
   const int result = send(32889, 0);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_handlers.h"
+#include "app/command_outcome.h"
 #include "app/command_helpers.h"
 #include "app/file_drop.h"
 #include "app/command_table.h"
@@ -302,7 +303,7 @@ int verify_report_command(int32_t, int64_t parameter) {
     for (int i = 0; i < kWorkOffsetCount; i++)
       for (int k = 0; k < kAxisCount; k++) t.entries[i][k] = t.run_start_copy[i][k];
     t.index_in_use = t.saved_index;
-    write_verify_report(parameter == 1 ? 1 : 0);
+    if (write_verify_report(parameter == 1 ? 1 : 0) != 1) g_command_outcome.output_not_written = 1;
   } else {
     int32_t automatic = g_startup_request.automatic_run;
     bool to_log = automatic > kAutoRunSkipCut || (automatic == kAutoRunNone && g_startup_request.verify_mode > 4);

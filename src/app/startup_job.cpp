@@ -11,6 +11,7 @@
 #include "app/job_services.h"
 #include "app/macro_file.h"
 #include "app/run_control.h"
+#include "app/work_command_records.h"
 #include "host/run_watch_flags.h"
 #include "host/settings_values.h"
 #include "host/startup_request.h"
@@ -68,6 +69,23 @@ void note_nc_error() {
   if (error > 0) fail(error == kNcErrorProgramMissing ? kExitMissingInput : kExitNcError);
 }
 
+// The command line's move vector and rotation become the values the move
+// and rotate commands take when they run without their dialog.
+void preset_work_operation_values() {
+  job_run_on_ui_thread(
+      [](void*) {
+        const StartupRequest& r = g_startup_request;
+        WorkEditSettings& s = g_work_edit_settings;
+        if (r.move_request) {
+          for (int k = 0; k < 3; k++) s.move_vector[k] = r.move_delta[k];
+        } else if (r.rotate_request) {
+          s.rotate_axis = r.rotate_axis;
+          s.rotate_angle = r.rotate_angle;
+        }
+      },
+      nullptr);
+}
+
 // The work operations: only the first requested one is carried out.
 bool run_work_operation() {
   StartupRequest& r = g_startup_request;
@@ -94,6 +112,7 @@ bool run_work_operation() {
     return true;
   }
   r.work_given = 0;
+  preset_work_operation_values();
   send(id, parameter);
   if (id == 32827) r.move_request = 0;
   else if (id == 32826) r.rotate_request = 0;

@@ -18,6 +18,7 @@
 #include "app/app_settings.h"
 #include "host/machine_reader_services.h"
 #include "host/settings_values.h"
+#include "host/startup_request.h"
 #include "machine/machine_definition.h"
 #include "machine/work_offset_frames.h"
 #include "nc/config/nc_records.h"
@@ -45,6 +46,12 @@ constexpr int32_t kCutDialog = 216;
 constexpr int32_t kWorkStateDialog = 281;
 
 bool work_exists() { return g_work_models[0].nx > 0; }
+
+// Without a display the move and rotate commands take their stored values
+// without asking.
+bool values_accepted(int32_t template_id) {
+  return g_startup_request.no_display != 0 || work_dialog_accepted(template_id);
+}
 
 void clear_basic_model_with_notice() {
   if (g_basic_model.nx > 0) clear_basic_model(1);
@@ -78,7 +85,7 @@ void turn_placement(Transform3x4* p, int32_t axis, double angle_degrees) {
 
 int rotate_work_command(int32_t, int64_t) {
   if (command_run_active()) return kCommandRefused;
-  if (!work_exists() || !work_dialog_accepted(kRotateDialog)) return kCommandHandled;
+  if (!work_exists() || !values_accepted(kRotateDialog)) return kCommandHandled;
   WorkModel& work = g_work_models[0];
   clear_basic_model_with_notice();
   bool about_work_origin = g_dme_data_shell_settings.rotation_coordinate == 1;
@@ -102,7 +109,7 @@ int rotate_work_command(int32_t, int64_t) {
 
 int move_work_command(int32_t, int64_t) {
   if (command_run_active()) return kCommandRefused;
-  if (!work_exists() || !work_dialog_accepted(kMoveDialog)) return kCommandHandled;
+  if (!work_exists() || !values_accepted(kMoveDialog)) return kCommandHandled;
   double vector[3];
   for (int k = 0; k < 3; k++) vector[k] = g_work_edit_settings.move_vector[k];
   if (vector[0] == 0 && vector[1] == 0 && vector[2] == 0) return kCommandHandled;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/command_handlers.h"
+#include "app/command_outcome.h"
 #include "app/command_table.h"
 #include "app/cursors.h"
 #include "app/dialog_services.h"
@@ -69,6 +70,7 @@ int resolve_command_line_work(const std::string& name, std::string* path) {
   std::string program_side = g_file_names.program_folder + name;
   bool only_program_side = found == program_side && !file_opens(folder + name) && !file_opens(name);
   if (!file_opens(found)) {
+    g_command_outcome.work_file_not_opened = 1;
     g_preset_file_request = 0;
     if (work_operation_requested()) {
       log_record_line(name.c_str(), text_of(kMissingWorkLogLine));
@@ -185,6 +187,7 @@ int load_named_work(const std::string& path, bool from_command_line) {
   if (kind < kWorkKindPluginFirst || kind > kWorkKindPluginFirst + 2) {
     set_status_text(text_of(kReadingWork));
     if (read_work_into_place(path, frame, letter) != 1) {
+      g_command_outcome.work_file_not_opened = 1;
       if (g_work_models[0].nx <= 0) enable_work_menu_items(1);
       set_mouse_cursor(kCursorArrow);
       return kCommandHandled;
@@ -236,6 +239,7 @@ WorkSaveRequest save_request(int32_t stl_mode) {
 // mode) is reported here, the other failures by the savers.
 void save_and_report(const WorkModel& work, const std::string& name, int32_t stl_mode) {
   int result = save_work_file(work, name.c_str(), save_request(stl_mode));
+  if (result != 1) g_command_outcome.output_not_written = 1;
   bool height_map = name_has_ending(name.c_str(), ".DMF") || name_has_ending(name.c_str(), ".DMFZ");
   if (result == kWorkSaveUnsupported && !height_map) show_message(name.c_str(), kSaveErrorCaption);
 }

@@ -32,7 +32,6 @@ struct FileNames {
   std::string basic_model;        // the basic model file; empty: none
   std::string basic_model_title;  // its name without the folder
   std::string save_file;          // the save file of -O
-  std::string image_file;         // the view image a macro's SAVE_IMAGE names
   // Paths made when the settings file is read.
   std::string start_folder;    // the current directory at start-up
   std::string program_path;    // the running program

@@ -88,6 +88,7 @@ TEST_F(DefinitionFileCommands, SaveImageTwiceWritesTheSameFile) {
   ASSERT_EQ(dispatch_command(32889, 0), kCommandHandled);
   EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"lower.png", "shot.PNG"}));
   EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(g_command_outcome.output_not_written.load(), 0);
   // No picture: nothing written, and said so.
   g_capture_width = 0;
   g_work_command_names.image_base_name = "none";
@@ -95,6 +96,7 @@ TEST_F(DefinitionFileCommands, SaveImageTwiceWritesTheSameFile) {
   ASSERT_EQ(dispatch_command(32889, 0), kCommandHandled);
   EXPECT_EQ(folder_.entries().size(), 2u);
   EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(g_command_outcome.output_not_written.load(), 1);
 }
 
 TEST_F(DefinitionFileCommands, MeshModeStepsRoundAndTheCentrePointModesSetBothCopies) {

@@ -27,6 +27,7 @@
 #include "app_test_support.h"
 #include "host/batch_run_state.h"
 #include "host/logged_alarm_kinds.h"
+#include "app/command_outcome.h"
 #include "host/shell_records.h"
 #include "host/simulation_output_files.h"
 #include "host/simulation_run_state.h"
@@ -51,6 +52,7 @@ inline void reset_work_command_state() {
   reset_display_command_state();
   reset_check_run_figures(0);
   clear_nc_run_status();
+  clear_command_outcome();
   install_dialog_services(nullptr);
   install_view_area_services(nullptr);
   install_definition_file_readers(nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/exit_codes.h"
+#include "app/work_command_records.h"
 #include "host/run_watch_flags.h"
 #include "job_test_support.h"
 #include "simulation/run_monitor.h"
@@ -95,6 +96,30 @@ TEST_F(StartupJobTest, TheCommandLineRequestsSendTheirCommandsInOrder) {
     EXPECT_EQ(g_startup_request.work_given, 0);
     EXPECT_EQ(g_startup_request.save_mode, kSaveNone);
   }
+}
+
+// -XM and -XR: the commands run without their dialog on the values of the
+// command line, which the job hands over before it sends them.
+TEST_F(StartupJobTest, TheMoveAndTheRotationTakeTheCommandLineValues) {
+  static std::string seen;
+  g_job_hooks[32827] = [](int64_t) {
+    const double* v = g_work_edit_settings.move_vector;
+    seen = std::to_string(v[0]) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]);
+  };
+  g_job_hooks[32826] = [](int64_t) {
+    seen = std::to_string(g_work_edit_settings.rotate_axis) + " " + std::to_string(g_work_edit_settings.rotate_angle);
+  };
+  g_startup_request.move_request = 1;
+  g_startup_request.move_delta[0] = 10;
+  g_startup_request.move_delta[2] = -2.5;
+  run_startup_actions();
+  EXPECT_EQ(seen, "10.000000 0.000000 -2.500000");
+  g_startup_request = StartupRequest{};
+  g_startup_request.rotate_request = 1;
+  g_startup_request.rotate_axis = 1;
+  g_startup_request.rotate_angle = 90;
+  run_startup_actions();
+  EXPECT_EQ(seen, "1 90.000000");
 }
 
 TEST_F(StartupJobTest, TheSilentRunClosesTheRunLogAfterItsLineEnd) {

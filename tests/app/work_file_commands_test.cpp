@@ -182,7 +182,11 @@ TEST_F(WorkFileCommands, AFailedSaveKeepsTheOldFileAndReports) {
     }
     EXPECT_EQ(TempFolder::read(name), "old content") << name;
     EXPECT_EQ(messages_.size(), 1u) << name;
+    EXPECT_EQ(g_command_outcome.output_not_written.load(), 1) << name;
+    clear_command_outcome();
   }
+  ASSERT_EQ(save("kept.DME", 1), kCommandHandled);
+  EXPECT_EQ(g_command_outcome.output_not_written.load(), 0);
 }
 
 TEST_F(WorkFileCommands, AFailedLoadKeepsTheWorkAndAMissingNameIsReported) {
@@ -192,7 +196,9 @@ TEST_F(WorkFileCommands, AFailedLoadKeepsTheWorkAndAMissingNameIsReported) {
   EXPECT_EQ(find_menu_item(&g_main_menu, 32786)->greyed, 1);
   messages_.clear();
   ASSERT_EQ(define_box(kOrigin, kBoxTop), kCommandHandled);
+  clear_command_outcome();
   ASSERT_EQ(load("broken.DME"), kCommandHandled);
+  EXPECT_EQ(g_command_outcome.work_file_not_opened.load(), 1);
   EXPECT_EQ(work().nx, 101);
   EXPECT_EQ(g_work_exists_flag.load(), 1);
   ASSERT_EQ(messages_.size(), 1u);
@@ -201,7 +207,9 @@ TEST_F(WorkFileCommands, AFailedLoadKeepsTheWorkAndAMissingNameIsReported) {
   messages_.clear();
   g_file_names.work_file = "nowhere.DME";
   g_startup_request.work_given = 1;
+  clear_command_outcome();
   ASSERT_EQ(dispatch_command(32784, 0), kCommandHandled);
+  EXPECT_EQ(g_command_outcome.work_file_not_opened.load(), 1);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].text, "nowhere.DME");
   EXPECT_EQ(messages_[0].caption, "被切削材データが存在しません");

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# Not registered in ctest yet: it needs the work, NC and save commands.
 # The program's unattended runs from outside: the conversions of a box work
 # (-O with the binary STL forms, moved by -XM, turned by -XRZ90) read back by
 # admesh, and the exit codes of the batch runs (a clean run, a missing work,
@@ -21,30 +20,28 @@ run() {  # expected code, description, arguments...
   [ "$code" -eq "$expected" ] || fail "$what: exit code $code, expected $expected; stderr: $(tail -5 "$work/err")"
 }
 
-# admesh's figure `key` (e.g. "Volume", "Min X") of `file`.
-figure() {
-  admesh "$1" 2>/dev/null | python3 -c '
-import re, sys
-m = re.search(re.escape(sys.argv[1]) + r"\s*[:=]\s*([-0-9.e+]+)", sys.stdin.read())
-print(m.group(1) if m else "")' "$2"
-}
-near() {  # value, expected, tolerance, description
-  python3 -c "import sys; sys.exit(0 if abs(float('$1') - float('$2')) <= float('$3') else 1)" ||
-    fail "$4: $1, expected $2 within $3"
-}
+# admesh's report on `file`: the volume of the 100 x 50 x 30 box, no open
+# edges (none fixed), and the bounds expected, each within 1e-4 mm; prints
+# one line per departure.
 check_box() {  # file, description, min x, max x, min y, max y, min z, max z
   local file=$1 what=$2
   [ -s "$work/$file" ] || { fail "$what: $file not written"; return; }
-  near "$(figure "$work/$file" Volume)" 150000 15 "$what: volume"
-  local open
-  open=$(admesh "$work/$file" 2>/dev/null | sed -n 's/.*Edges fixed *: *\([0-9]*\).*/\1/p' | head -1)
-  [ "${open:-1}" -eq 0 ] || fail "$what: $open open edges"
-  near "$(figure "$work/$file" "Min X")" "$3" 1e-4 "$what: min X"
-  near "$(figure "$work/$file" "Max X")" "$4" 1e-4 "$what: max X"
-  near "$(figure "$work/$file" "Min Y")" "$5" 1e-4 "$what: min Y"
-  near "$(figure "$work/$file" "Max Y")" "$6" 1e-4 "$what: max Y"
-  near "$(figure "$work/$file" "Min Z")" "$7" 1e-4 "$what: min Z"
-  near "$(figure "$work/$file" "Max Z")" "$8" 1e-4 "$what: max Z"
+  local departures
+  departures=$(admesh "$work/$file" 2>/dev/null | python3 -c '
+import re, sys
+report = sys.stdin.read()
+def figure(key):
+    m = re.search(re.escape(key) + r"\s*[:=]\s*([-0-9.e+]+)", report)
+    return float(m.group(1)) if m else float("nan")
+checks = [("Volume", 150000.0, 15.0), ("Edges fixed", 0.0, 0.0)]
+for key, value in zip(["Min X", "Max X", "Min Y", "Max Y", "Min Z", "Max Z"], sys.argv[1:]):
+    checks.append((key, float(value), 1e-4))
+for key, expected, tolerance in checks:
+    found = figure(key)
+    if not abs(found - expected) <= tolerance:
+        print("%s: %s, expected %s within %s" % (key, found, expected, tolerance))
+' "${@:3}")
+  [ -z "$departures" ] || fail "$what: $departures"
 }
 
 for f in zelmor.ini sample.ctl sample.mtl sample.ttl verify_form.def; do cp "$data/$f" "$work/"; done
@@ -70,25 +67,39 @@ open(sys.argv[2], "wb").write(out)
 PY
 check_box swapped.stl "big-endian conversion read back" 0 100 0 50 0 30
 
-# Exit codes of the batch runs.
+# Exit codes of the batch runs. The programs cut through the box along
+# Y 25; the NC error is an arc whose end lies off its circle, which the
+# controller refuses once its radius tolerance is set.
 run 2 "a missing work" -I zelmor.ini absent.dme -Oout.stl,b
-printf 'G90 G00 X-20. Y-20. Z40.\nT1 M06\nG01 Z29. F500.\nX120.\nG00 Z40.\nM30\n' > "$work/clean.nc"
+printf 'G90 G00 X-20. Y25. Z40.\nT1 M06\nG01 Z29. F500.\nX120.\nG00 Z40.\nM30\n' > "$work/clean.nc"
 run 0 "a clean run" -I zelmor.ini box.dme clean.nc -X60
-printf 'G90 G00 X-20. Y-20. Z40.\nT1 M06\nG01 Z29. F500.\nG02 X20. Y-20. R1.\nM30\n' > "$work/error.nc"
-run 3 "an NC error" -I zelmor.ini box.dme error.nc -X60
-printf 'G90 G00 X-20. Y-20. Z40.\nT1 M06\nG00 Z29.\nX120.\nM30\n' > "$work/alarm.nc"
-run 4 "an alarm" -I zelmor.ini box.dme alarm.nc -X60
+(cat "$data/sample.ctl"; echo "R-TOLERANCE=0.01") > "$work/strict.ctl"
+printf 'G90 G00 X-20. Y25. Z40.\nT1 M06\nG01 Z29. F500.\nG02 X20. Y25. I5. J0.\nM30\n' > "$work/error.nc"
+run 3 "an NC error" -I zelmor.ini strict.ctl box.dme error.nc -X60
+printf 'G90 G00 X-20. Y25. Z40.\nT1 M06\nG01 X900. F500.\nM30\n' > "$work/alarm.nc"
+run 4 "an alarm (over the stroke)" -I zelmor.ini box.dme alarm.nc -X60
 run 6 "an output that cannot be written" -I zelmor.ini box.dme -O/nonexistent/folder/out.stl,b
+printf 'LOAD_WORK box.dme\nSAVE_WORK /nonexistent/folder/out.stl,b\nEXIT\n' > "$work/unwritable.mac"
+run 6 "a macro's output that cannot be written" -I zelmor.ini unwritable.mac
+printf 'LOAD_WORK absent.dme\nEXIT\n' > "$work/absent.mac"
+run 2 "a macro's missing work" -I zelmor.ini absent.mac
+
+# SIGTERM once the cut has begun (its run log has the program's line); the
+# program is far too long to end before the signal.
 python3 - "$work/long.nc" <<'PY'
 import sys
-lines = ["G90 G00 X-20. Y-20. Z40.", "T1 M06", "G01 Z29. F500."]
+lines = ["G90 G00 X-20. Y25. Z40.", "T1 M06", "G01 Z29. F500."]
 for k in range(4000):
     lines.append("X%d. Y%d." % (120 if k % 2 == 0 else -20, k % 50))
 open(sys.argv[1], "w").write("\n".join(lines + ["M30"]) + "\n")
 PY
+rm -f "$work/zelmor.log"
 (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$zelmor" -I zelmor.ini box.dme long.nc -X60 >"$work/out" 2>"$work/err") &
 pid=$!
-sleep 3
+for _ in $(seq 600); do
+  grep -q "long.nc" "$work/zelmor.log" 2>/dev/null && break
+  sleep 0.05
+done
 kill -TERM "$pid"
 wait "$pid"
 code=$?
