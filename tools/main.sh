@@ -2,9 +2,10 @@
 # The main job: sets everything up, builds the release program and runs it
 # unattended on the sample data of data/. The macro data/main.mac loads the
 # box work, selects the NC program, cuts it with the run log, writes the
-# verify report, saves the cut work as binary STL and ends the program. Then
-# the run log, the removed volume, the alarm (if any), the time taken and the
-# files written are printed. The run happens in build/main_job/. The
+# verify report, saves the cut work as binary STL and the view as PNG
+# (cut_view.PNG) and ends the program. Then the run log, the removed volume,
+# the alarm (if any), the time taken, the view image's check and the files
+# written are printed. The run happens in build/main_job/. The
 # benchmarks are tools/bench.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,6 +42,14 @@ fi
 echo "== alarm"
 grep -h "([0-9]*) - " zelmor.log 2>/dev/null || echo "none"
 awk -v s="$start" -v e="$end" 'BEGIN { printf "== time taken: %.1f s\n", e - s }'
+echo "== view image"
+if [ -s cut_view.PNG ]; then
+  pngcheck cut_view.PNG || true
+  # Not blank: a picture of the work has many colours, an empty view one.
+  identify -format "%w x %h pixels, %k colours\n" cut_view.PNG || true
+else
+  echo "(no view image)"
+fi
 echo "== files written"
 find "$run" -newer .started -type f ! -name .started | sort
 echo "== exit code: $code"

@@ -23,6 +23,8 @@
 #include "simulation/alarm_catalogue.h"
 #include "simulation/run_monitor.h"
 #include "simulation/run_monitor_handshake.h"
+#include "view/work_display_lists.h"
+#include "work_model/work_model.h"
 
 namespace {
 
@@ -62,10 +64,14 @@ int cut_command(int32_t id, int64_t) {
   request.automatic_run = kAutoRunNone;
   g_run_stop_flags.display_off = main_window_minimised() ? 1 : 0;
   disable_menus_during_run();
+  const WorkModel& work = g_work_models[0];
+  const int32_t level = work.current_level;
   if (start_cutting_run(mode) < 0) {
     enable_run_menus();
     return kCommandRefused;
   }
+  // The run's backup level starts with the lists of the level before.
+  if (work.current_level != level) copy_previous_display_list_row(work, &g_work_display_list_ids);
   start_monitor_timer();
   return kCommandHandled;
 }

@@ -9,9 +9,13 @@
 #include "app/batch_log.h"
 #include "app/exit_codes.h"
 #include "app/run_control.h"
+#include "app/run_view_frames.h"
+#include "host/run_shell_services.h"
 #include "host/run_watch_flags.h"
-#include "shell_test_support.h"
 #include "simulation/run_monitor.h"
+#include "view/work_display_lists.h"
+#include "view/work_display_requests.h"
+#include "work_commands_test_support.h"
 
 namespace {
 
@@ -23,10 +27,10 @@ const RunTimerServices kRecordingTimers = {
     [] { g_timer_calls.push_back("blink off"); },
 };
 
-class RunControlTest : public ShellLogicTest {
+class RunControlTest : public WorkCommandTest {
  protected:
   void SetUp() override {
-    ShellLogicTest::SetUp();
+    WorkCommandTest::SetUp();
     g_timer_calls.clear();
     g_ui_language = kUiLanguageEnglish;
   }
@@ -34,7 +38,8 @@ class RunControlTest : public ShellLogicTest {
     install_run_timer_services(nullptr);
     close_batch_log();
     reset_run_watch_flags();
-    ShellLogicTest::TearDown();
+    install_run_shell_services(nullptr);
+    WorkCommandTest::TearDown();
   }
 };
 
@@ -52,6 +57,35 @@ TEST_F(RunControlTest, ALoggedCutIsWatchedToItsEndAndLeavesTheLogOpen) {
   const std::string log = TempFolder::read("zelmor.log");
   EXPECT_NE(log.find("absent.nc - The NC data does not exist."), std::string::npos) << log;
   EXPECT_EQ(log.back(), '.');
+}
+
+// A run on a work with an undo level: the backup level starts with the
+// lists of the level before, and at the end its display is rebuilt even
+// when the run showed nothing (a logged run), so a picture taken afterwards
+// shows the cut work.
+TEST_F(RunControlTest, TheRunsLevelTakesTheListsBeforeItAndIsDrawnAtTheEnd) {
+  static const RunShellServices kFrames = {nullptr, nullptr, nullptr, nullptr, show_run_view_frame,
+                                           nullptr, nullptr, nullptr, nullptr, show_run_view_frame};
+  install_run_shell_services(&kFrames);
+  g_define_settings.undo = 1;
+  const double minimum[3] = {0, 0, 0}, maximum[3] = {100, 50, 30};
+  ASSERT_EQ(define_box(minimum, maximum), kCommandHandled);
+  ASSERT_EQ(work().current_level, 0);
+  ASSERT_GE(g_work_display_list_ids.levels, 2);
+  const std::vector<int32_t> level_0(g_work_display_list_ids.ids.begin(),
+                                     g_work_display_list_ids.ids.begin() + kBlockStatesPerLevel);
+  take_work_display_request(0);
+  take_work_display_request(1);
+  g_startup_request.automatic_run = kAutoRunSilent;
+  g_file_names.nc_program = "absent.nc";
+  ASSERT_EQ(cut_command(32776, 0), 1);
+  wait_for_cutting_run();
+  ASSERT_EQ(work().current_level, 1);
+  const std::vector<int32_t> level_1(g_work_display_list_ids.ids.begin() + kBlockStatesPerLevel,
+                                     g_work_display_list_ids.ids.begin() + 2 * kBlockStatesPerLevel);
+  EXPECT_EQ(level_1, level_0);
+  EXPECT_EQ(work_display_requested(1), 1);
+  close_batch_log();
 }
 
 TEST_F(RunControlTest, TheStopDisplayBlinksBetweenGoAndEsc) {

@@ -17,10 +17,12 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "app/command_table.h"
+#include "app/view_area_services.h"
 #include "app/view_start_files.h"
 #include "app/qt/cursor_images.h"
 #include "host/document_opener.h"
@@ -202,6 +204,28 @@ int32_t save_tmp_png() {
   return 1;
 }
 
+// The view's picture for the shell's image command: 8-bit RGB, rows bottom
+// first, padded to 4 bytes.
+int32_t capture_view(std::vector<uint8_t>* pixels, int32_t* stride, int32_t* width, int32_t* height) {
+  if (g_view == nullptr) return 0;
+  QImage picture = grab_view_picture(g_view);
+  if (picture.isNull()) return 0;
+  picture = picture.convertToFormat(QImage::Format_RGB888);
+  const int32_t w = picture.width(), h = picture.height();
+  const int32_t row = (w * 3 + 3) / 4 * 4;
+  pixels->assign(static_cast<size_t>(row) * h, 0);
+  for (int32_t y = 0; y < h; y++)
+    std::memcpy(pixels->data() + static_cast<size_t>(row) * (h - 1 - y), picture.constScanLine(y), w * 3);
+  *stride = row;
+  *width = w;
+  *height = h;
+  return 1;
+}
+
+void delete_lists(uint32_t first, int32_t count);
+
+const ViewAreaServices kAreaServices = {delete_lists, nullptr, capture_view};
+
 const ViewWindowServices kServices = {
     [] { if (g_view) g_view->update(); },
     [] { if (g_view) g_view->repaint(); },
@@ -236,6 +260,7 @@ void install_view(QWidget* view) {
   for (QTimer*& t : g_timers) t = nullptr;
   g_basis_box = nullptr;
   install_view_window_services(&kServices);
+  install_view_area_services(&kAreaServices);
   install_frame_list_builders();
   install_machine_list_builders();
   install_picked_point_list_builder();
@@ -245,6 +270,7 @@ void install_view(QWidget* view) {
 void forget_view(QWidget* view) {
   if (g_view != view) return;
   install_view_window_services(nullptr);
+  install_view_area_services(nullptr);
   g_view = nullptr;
 }
 
@@ -289,6 +315,20 @@ bool egl_context_for(int w, int h) {
   reserve_scene_display_lists();
   attach_work_to_view_context();
   return true;
+}
+
+// Deletes GL lists in the view's own context: the widget's, or the EGL
+// context of the offscreen view once it exists.
+void delete_lists(uint32_t first, int32_t count) {
+  if (g_view == nullptr || count <= 0) return;
+  if (auto* gl = dynamic_cast<QOpenGLWidget*>(g_view)) {
+    if (gl->context() == nullptr) return;
+    gl->makeCurrent();
+    glDeleteLists(first, count);
+    gl->doneCurrent();
+    return;
+  }
+  if (g_egl_context != nullptr && make_offscreen_gl_context_current(g_egl_context) == 1) glDeleteLists(first, count);
 }
 
 // The picture of the EGL context shown by a plain widget.

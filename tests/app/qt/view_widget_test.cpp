@@ -1,13 +1,18 @@
 // The view widget on the offscreen platform: the EGL widget shows a frame
 // of the scene in the background colour with the picked point's red mark,
-// and Qt's mouse and key events reach the view's handlers.
+// which the shell's image command reads through the view-area capture, and
+// Qt's mouse and key events reach the view's handlers.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QKeyEvent>
 
+#include <cstdint>
+#include <vector>
+
 #include "app/qt/view_widget.h"
+#include "app/view_area_services.h"
 #include "host/display_settings.h"
 #include "host/scene_dirty_flags.h"
 #include "qt_test_application.h"
@@ -57,7 +62,22 @@ TEST_F(ViewWidgetTest, TheOffscreenWidgetShowsTheRenderedScene) {
   EXPECT_EQ(g_view_state.height, 150);
   EXPECT_EQ(picture.pixelColor(150, 20), QColor(0, 40, 80)) << "the background";
   EXPECT_EQ(picture.pixelColor(100, 75), QColor(255, 0, 0)) << "the picked point at the centre";
+  // The shell's image command reads the same picture, rows bottom first.
+  std::vector<uint8_t> pixels;
+  int32_t stride = 0, width = 0, height = 0;
+  ASSERT_EQ(capture_view_picture(&pixels, &stride, &width, &height), 1);
+  EXPECT_EQ(width, 200);
+  EXPECT_EQ(height, 150);
+  EXPECT_EQ(stride, 600);
+  ASSERT_EQ(pixels.size(), 600u * 150u);
+  auto colour_at = [&](int x, int y) {
+    const uint8_t* p = &pixels[static_cast<size_t>(height - 1 - y) * stride + 3 * x];
+    return QColor(p[0], p[1], p[2]);
+  };
+  EXPECT_EQ(colour_at(150, 20), QColor(0, 40, 80));
+  EXPECT_EQ(colour_at(100, 75), QColor(255, 0, 0));
   delete view;
+  EXPECT_EQ(capture_view_picture(&pixels, &stride, &width, &height), 0) << "no view, no picture";
 }
 
 TEST_F(ViewWidgetTest, MouseAndKeyEventsReachTheHandlers) {
