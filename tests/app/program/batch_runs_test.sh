@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program's unattended runs from outside: the conversions of a box work
 # (-O with the binary STL forms, moved by -XM, turned by -XRZ90) read back by
-# admesh, and the exit codes of the batch runs (a clean run, a missing work,
-# an NC error, an alarm, SIGTERM during a cut, an output that cannot be
-# written).
+# admesh, a macro's view image read by pngcheck, and the exit codes of the
+# batch runs (a clean run, a missing work, an NC error, an alarm, SIGTERM
+# during a cut, an output that cannot be written).
 set -u
 zelmor=$1
 data=$2  # the sample data folder
@@ -66,6 +66,17 @@ for k in range(count):
 open(sys.argv[2], "wb").write(out)
 PY
 check_box swapped.stl "big-endian conversion read back" 0 100 0 50 0 30
+
+# An unattended macro draws the view on the offscreen platform: SAVE_IMAGE
+# writes a PNG that pngcheck accepts and that shows more than the background.
+printf 'LOAD_WORK box.dme\nSAVE_IMAGE view\nEXIT\n' > "$work/image.mac"
+run 0 "a view image" -I zelmor.ini image.mac
+if pngcheck -q "$work/view.PNG" >/dev/null 2>&1; then
+  colours=$(identify -format "%k" "$work/view.PNG" 2>/dev/null)
+  [ "${colours:-0}" -gt 2 ] || fail "a view image: ${colours:-no} colours, a blank picture"
+else
+  fail "a view image: view.PNG missing or not a valid PNG"
+fi
 
 # Exit codes of the batch runs. The programs cut through the box along
 # Y 25; the NC error is an arc whose end lies off its circle, which the
