@@ -24,6 +24,7 @@
 #include "simulation/run_monitor.h"
 #include "simulation/run_monitor_handshake.h"
 #include "view/work_display_lists.h"
+#include "view/work_display_requests.h"
 #include "work_model/work_model.h"
 
 namespace {
@@ -114,6 +115,10 @@ int run_control_tick() {
   if (g_timer != nullptr && g_timer->stop_blink_timer != nullptr) g_timer->stop_blink_timer();
   if (g_run_monitor_state.last_run_aborted && g_startup_request.exit_code_on_abort) g_exit_code_override = -1;
   reload_definition_files_after_run();
+  // The work as the run left it is drawn at the next paint or picture, also
+  // after a run that showed nothing (minimised or logged).
+  const WorkModel& work = g_work_models[0];
+  if (work.nx > 0) request_work_display(work.current_level);
   return result;
 }
 

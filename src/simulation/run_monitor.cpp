@@ -216,10 +216,8 @@ void end_of_run() {
     draw_axis_labels();
     draw_axis_value_cells(1);
     end_panel_drawing(nullptr);
+    show_run_frame();
   }
-  // The work as the run left it is drawn even when nothing was shown during
-  // the run.
-  show_run_frame();
   close_nc_program_source();
   show_run_end_alarm();
   close_run_reports();

@@ -9,8 +9,6 @@
 #include "app/batch_log.h"
 #include "app/exit_codes.h"
 #include "app/run_control.h"
-#include "app/run_view_frames.h"
-#include "host/run_shell_services.h"
 #include "host/run_watch_flags.h"
 #include "simulation/run_monitor.h"
 #include "view/work_display_lists.h"
@@ -38,7 +36,6 @@ class RunControlTest : public WorkCommandTest {
     install_run_timer_services(nullptr);
     close_batch_log();
     reset_run_watch_flags();
-    install_run_shell_services(nullptr);
     WorkCommandTest::TearDown();
   }
 };
@@ -64,9 +61,6 @@ TEST_F(RunControlTest, ALoggedCutIsWatchedToItsEndAndLeavesTheLogOpen) {
 // when the run showed nothing (a logged run), so a picture taken afterwards
 // shows the cut work.
 TEST_F(RunControlTest, TheRunsLevelTakesTheListsBeforeItAndIsDrawnAtTheEnd) {
-  static const RunShellServices kFrames = {nullptr, nullptr, nullptr, nullptr, show_run_view_frame,
-                                           nullptr, nullptr, nullptr, nullptr, show_run_view_frame};
-  install_run_shell_services(&kFrames);
   g_define_settings.undo = 1;
   const double minimum[3] = {0, 0, 0}, maximum[3] = {100, 50, 30};
   ASSERT_EQ(define_box(minimum, maximum), kCommandHandled);
