@@ -146,8 +146,10 @@ void install_pose(const PoseCopy& c) {
   repaint_view_now();
 }
 
-void swap_with_run_start() {
-  RunStartPositions& r = g_run_start_positions;
+// Swaps the current pose with the one stored in `r` (the run-start record or
+// the alarm snapshot: both keep the pose under the same field names).
+template <typename StoredPose>
+void swap_pose_with(StoredPose& r) {
   PoseCopy now = current_pose(), stored;
   for (int i = 0; i < 5; i++) stored.program[i] = r.program_position[i], stored.machine[i] = r.machine_position[i];
   for (int i = 0; i < 3; i++)
@@ -157,16 +159,9 @@ void swap_with_run_start() {
   install_pose(stored);
 }
 
-void swap_with_alarm_snapshot() {
-  AlarmPositionSnapshot& s = g_alarm_position_snapshot;
-  PoseCopy now = current_pose(), stored;
-  for (int i = 0; i < 5; i++) stored.program[i] = s.program_position[i], stored.machine[i] = s.machine_position[i];
-  for (int i = 0; i < 3; i++)
-    stored.origin[i] = s.program_origin[i], stored.tip[i] = s.tool_tip[i], stored.axis[i] = s.tool_axis[i];
-  for (int i = 0; i < 5; i++) s.program_position[i] = now.program[i], s.machine_position[i] = now.machine[i];
-  for (int i = 0; i < 3; i++) s.program_origin[i] = now.origin[i], s.tool_tip[i] = now.tip[i], s.tool_axis[i] = now.axis[i];
-  install_pose(stored);
-}
+void swap_with_run_start() { swap_pose_with(g_run_start_positions); }
+
+void swap_with_alarm_snapshot() { swap_pose_with(g_alarm_position_snapshot); }
 
 int back_up_work() {
   WorkModel& work = g_work_models[0];
