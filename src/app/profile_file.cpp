@@ -13,12 +13,11 @@
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank_or_line_end(char c) { return is_blank(c) || c == '\r' || c == '\n'; }
 
 std::string_view trim(std::string_view text) {
-  while (!text.empty() && (is_blank(text.front()) || text.front() == '\r' || text.front() == '\n'))
-    text.remove_prefix(1);
-  while (!text.empty() && (is_blank(text.back()) || text.back() == '\r' || text.back() == '\n'))
-    text.remove_suffix(1);
+  while (!text.empty() && is_blank_or_line_end(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank_or_line_end(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -33,22 +32,32 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The section name of a "[name]" line, or false for any other line.
+// The section name of a "[name]" line, or false for any other line. Every
+// lookup tests every line of the file, so a line whose first byte after the
+// blanks is not '[' is turned away before anything is trimmed.
 bool section_of_line(std::string_view line, std::string_view* name) {
-  std::string_view text = trim(line);
-  if (text.empty() || text.front() != '[') return false;
+  size_t start = 0;
+  while (start < line.size() && is_blank_or_line_end(line[start])) ++start;
+  if (start == line.size() || line[start] != '[') return false;
+  std::string_view text = trim(line.substr(start));
   size_t close = text.find(']');
   *name = trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
   return true;
 }
 
-// The key and the value of a "key=value" line, or false for any other line.
-bool key_of_line(std::string_view line, std::string_view* key, std::string_view* value) {
+// The key of a "key=value" line, or false for any other line.
+bool key_only_of_line(std::string_view line, std::string_view* key) {
   size_t equals = line.find('=');
   if (equals == std::string_view::npos) return false;
   *key = trim(line.substr(0, equals));
-  *value = trim(line.substr(equals + 1));
   return !key->empty();
+}
+
+// The key and the value of a "key=value" line, or false for any other line.
+bool key_of_line(std::string_view line, std::string_view* key, std::string_view* value) {
+  if (!key_only_of_line(line, key)) return false;
+  *value = trim(line.substr(line.find('=') + 1));
+  return true;
 }
 
 // The line end bytes at the end of `line` ("" when it has none).
@@ -58,26 +67,34 @@ std::string_view line_end_of(std::string_view line) {
   return {};
 }
 
+// Rebuilds the index of the section headers after `lines` changed.
+void index_sections(ProfileFile* profile) {
+  profile->section_lines.clear();
+  std::string_view name;
+  for (size_t i = 0; i < profile->lines.size(); ++i)
+    if (section_of_line(profile->lines[i], &name)) profile->section_lines.push_back(i);
+}
+
 // Index range [first, end) of the lines after the header of the first
 // section called `section`; false when there is none.
 bool find_section(const ProfileFile& profile, std::string_view section, size_t* first, size_t* end) {
   std::string_view name;
-  size_t i = 0;
-  for (; i < profile.lines.size(); ++i)
-    if (section_of_line(profile.lines[i], &name) && equal_ignoring_case(name, section)) break;
-  if (i == profile.lines.size()) return false;
-  *first = i + 1;
-  size_t j = i + 1;
-  while (j < profile.lines.size() && !section_of_line(profile.lines[j], &name)) ++j;
-  *end = j;
-  return true;
+  const std::vector<size_t>& headers = profile.section_lines;
+  for (size_t k = 0; k < headers.size(); ++k) {
+    section_of_line(profile.lines[headers[k]], &name);
+    if (!equal_ignoring_case(name, section)) continue;
+    *first = headers[k] + 1;
+    *end = k + 1 < headers.size() ? headers[k + 1] : profile.lines.size();
+    return true;
+  }
+  return false;
 }
 
 // The line of the first `key` in [first, end), or `end`.
 size_t find_key_line(const ProfileFile& profile, size_t first, size_t end, std::string_view key) {
-  std::string_view line_key, line_value;
+  std::string_view line_key;
   for (size_t i = first; i < end; ++i)
-    if (key_of_line(profile.lines[i], &line_key, &line_value) && equal_ignoring_case(line_key, key)) return i;
+    if (key_only_of_line(profile.lines[i], &line_key) && equal_ignoring_case(line_key, key)) return i;
   return end;
 }
 
@@ -93,6 +110,7 @@ std::string file_line_end(const ProfileFile& profile) {
 
 int parse_profile_text(ProfileFile* profile, std::string_view bytes) {
   profile->lines.clear();
+  profile->section_lines.clear();
   try {
     size_t start = 0;
     while (start < bytes.size()) {
@@ -102,8 +120,10 @@ int parse_profile_text(ProfileFile* profile, std::string_view bytes) {
       profile->lines.emplace_back(bytes.substr(start, i - start));
       start = i;
     }
+    index_sections(profile);
   } catch (const std::bad_alloc&) {
     profile->lines.clear();
+    profile->section_lines.clear();
     return -1;
   }
   return 1;
@@ -111,6 +131,7 @@ int parse_profile_text(ProfileFile* profile, std::string_view bytes) {
 
 int load_profile_file(ProfileFile* profile, const std::string& path) {
   profile->lines.clear();
+  profile->section_lines.clear();
   std::string bytes;
   int read = read_file_bytes(path, &bytes);
   if (read != 1) return read;
@@ -155,6 +176,7 @@ int set_profile_value(ProfileFile* profile, std::string_view section, std::strin
       if (!profile->lines.empty() && line_end_of(profile->lines.back()).empty()) profile->lines.back() += line_end;
       profile->lines.push_back("[" + std::string(section) + "]" + line_end);
       profile->lines.push_back(std::string(key) + "=" + std::string(value) + line_end);
+      index_sections(profile);
       return 1;
     }
     size_t line = find_key_line(*profile, first, end, key);
@@ -173,6 +195,7 @@ int set_profile_value(ProfileFile* profile, std::string_view section, std::strin
     if (insert_at > 0 && line_end_of(profile->lines[insert_at - 1]).empty()) profile->lines[insert_at - 1] += line_end;
     profile->lines.insert(profile->lines.begin() + static_cast<std::ptrdiff_t>(insert_at),
                           std::string(key) + "=" + std::string(value) + line_end);
+    index_sections(profile);
   } catch (const std::bad_alloc&) {
     return -1;
   }

@@ -10,6 +10,9 @@
 
 struct ProfileFile {
   std::vector<std::string> lines;  // every line with its line end bytes, as in the file
+  // The indices of the "[name]" lines in `lines`, ascending: a lookup visits
+  // the headers only. Kept by the functions below, which alone change `lines`.
+  std::vector<size_t> section_lines;
 };
 
 // Makes `profile` hold the lines of `bytes` (LF, CRLF and CR ends kept with
