@@ -20,7 +20,7 @@ bool fill_buffer(LineReader& reader) {
   reader.buffer_position = 0;
   reader.buffer_end = 0;
   if (!reader.file) return false;
-  size_t count = std::fread(reader.buffer.data(), 1, reader.buffer.size(), reader.file.get());
+  size_t count = std::fread(reader.buffer.get(), 1, reader.buffer_size, reader.file.get());
   if (count == 0 && std::ferror(reader.file.get())) reader.read_failed = true;
   reader.buffer_end = count;
   return count > 0;
@@ -42,7 +42,8 @@ int open_line_reader(LineReader& reader, std::string_view path) {
   close_line_reader(reader);
   try {
     std::string name(path);
-    reader.buffer.resize(kLineReaderBufferSize);
+    reader.buffer = std::make_unique_for_overwrite<char[]>(kLineReaderBufferSize);
+    reader.buffer_size = kLineReaderBufferSize;
     reader.file.reset(open_file(name.c_str(), "rb"));
   } catch (const std::bad_alloc&) {
     close_line_reader(reader);
@@ -57,8 +58,8 @@ int open_line_reader(LineReader& reader, std::string_view path) {
 
 void close_line_reader(LineReader& reader) {
   reader.file.reset();
-  reader.buffer.clear();
-  reader.buffer.shrink_to_fit();
+  reader.buffer.reset();
+  reader.buffer_size = 0;
   reader.buffer_position = 0;
   reader.buffer_end = 0;
   reader.bytes_consumed = 0;

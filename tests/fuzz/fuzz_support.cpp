@@ -236,10 +236,17 @@ void install_silent_services() {
   g_messages.clear();
 }
 
+// The pitches of the box work and of the moves: coarse, one step per grid
+// line, so that a step cuts few dexels and a program takes few steps (the
+// cutting dominated the time of an input at pitch 1).
+constexpr double kWorkPitch = 2.0;
+constexpr double kMovePitch = 2.0;
+
 // The move cap of run_fuzz_program (with ZELMOR_FUZZ_VERBOSE set in the
-// environment each run says how far it went).
+// environment each run says how far it went). The step cap is 600 mm of
+// path at the move pitch.
 constexpr int kMoveCap = 400;
-constexpr double kStepCap = 600.0;  // steps of all the moves of a run
+constexpr double kStepCap = 300.0;  // steps of all the moves of a run
 int g_moves_run = 0;
 double g_steps_run = 0.0;
 
@@ -316,9 +323,11 @@ bool set_up_fuzz_machine(const std::string& controller, const std::string& machi
   if (alloc_tool_table() != 1 || allocate_tool_mesh_tables() != 1) return false;
   read_tool_table();
   const double box[6] = {-5, -5, -5, 5, 5, 0};
-  if (create_box_work_identity(&g_work_models[0], box, 1.0) != 1) return false;
-  g_pitch_settings.work_pitch = 1.0;
-  g_pitch_settings.move_pitch = 1.0;
+  if (create_box_work_identity(&g_work_models[0], box, kWorkPitch) != 1) return false;
+  g_pitch_settings.work_pitch = kWorkPitch;
+  g_pitch_settings.work_pitch_setting = kWorkPitch;
+  g_pitch_settings.cell_area = kWorkPitch * kWorkPitch;
+  g_pitch_settings.move_pitch = kMovePitch;
   g_work_exists_flag.store(1);
   return prepare_dexel_direction_contexts(&g_work_models[0]) == 1;
 }

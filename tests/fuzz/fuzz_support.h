@@ -46,13 +46,14 @@ extern const char* const kFuzzToolTableText;
 
 // Reads `controller` (text of a controller definition), `machine` and the
 // fixed tool table through their readers, as the start-up does, and makes a
-// 10 x 10 x 5 box work at pitch 1 the current work. Returns false when the
-// work could not be made (the input is then passed over).
+// 10 x 10 x 5 box work at pitch 2 the current work, with a move pitch of 2.
+// Returns false when the work could not be made (the input is then passed
+// over).
 bool set_up_fuzz_machine(const std::string& controller, const std::string& machine);
 
 // Runs `program` as "main.nc" through the run monitor and the worker thread
 // to the end of the program (cut mode, log mode: no run waits for a user),
-// with at most 400 moves and 600 steps (as the move lengths over the move
-// pitch count them): a longer program ends the run at the move that exceeds
-// either. Never fails.
+// with at most 400 moves and 300 steps (as the move lengths over the move
+// pitch count them: 600 mm of path): a longer program ends the run at the
+// move that exceeds either. Never fails.
 void run_fuzz_program(const std::string& program);

@@ -15,6 +15,20 @@
 # -fsanitize=fuzzer-no-link and the targets are linked with -fsanitize=fuzzer.
 
 set(ZELMOR_FUZZ_DIR ${CMAKE_SOURCE_DIR}/tests/fuzz)
+
+# The geometry of the cut (the work model's dexels; the sweeps, the tool
+# intersections and the interference scans of the simulation) reads no input:
+# its integer comparisons are loop bounds and grid indices, whose tracing took
+# about a fifth of the time of an NC input and gives the mutations nothing to
+# aim at. It keeps its edge coverage; every reader's comparisons stay traced.
+if(ZELMOR_FUZZ)
+  target_compile_options(work_model PRIVATE -fno-sanitize-coverage=trace-cmp)
+  set(cut_geometry_patterns body_holder_sweeps cutting_rows cutting_sweep* head_interference* layout_cutting mesh_tool_cut*
+                            tool_machine_parts* tool_placement_cut* tool_surface_intersections)
+  list(TRANSFORM cut_geometry_patterns REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/src/simulation/\\1.cpp")
+  file(GLOB cut_geometry_sources CONFIGURE_DEPENDS ${cut_geometry_patterns})
+  set_source_files_properties(${cut_geometry_sources} PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+endif()
 add_library(fuzz_support STATIC ${ZELMOR_FUZZ_DIR}/fuzz_support.cpp)
 target_include_directories(fuzz_support PUBLIC ${ZELMOR_FUZZ_DIR} ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(fuzz_support PUBLIC simulation work_files)
