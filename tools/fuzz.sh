@@ -8,7 +8,8 @@
 # -fsanitize=fuzzer, AddressSanitizer and UndefinedBehaviorSanitizer), and
 # fuzzes for SECONDS seconds from a working copy of the target's seed corpus
 # with its dictionary, in FUZZ_JOBS (default 1) parallel worker processes;
-# limits: 2 GB of memory and 10 s per input. New inputs stay in
+# limits: 2 GB of memory and 10 s per input. FUZZ_OPTIONS adds libFuzzer
+# options of its own (after the target's). New inputs stay in
 # build/fuzz/corpus/TARGET, crashes in build/fuzz/artifacts/TARGET; the last
 # lines give the executions summed over the workers.
 set -euo pipefail
@@ -42,6 +43,15 @@ artifacts=$root/build/fuzz/artifacts/$target/
 run=$root/build/fuzz/run/$target
 mkdir -p "$corpus" "$artifacts" "$run"
 cp -n "$root/tests/fuzz/corpus/$target/"* "$corpus/" 2>/dev/null || true
+# The NC targets fuzz without the entropic schedule: its count of every
+# feature of every run took a fifth to a quarter of the time of an NC input,
+# and paired sessions without it made a third more executions and as many
+# features.
+target_options=()
+case $target in
+  nc_*) target_options=(-entropic=0) ;;
+esac
+read -r -a extra_options <<<"${FUZZ_OPTIONS:-}"
 cd "$run"
 status=0
 # Fork mode: FUZZ_JOBS worker processes under one parent, which keeps going
@@ -49,7 +59,8 @@ status=0
 # executions of its workers.
 "$root/build/fuzz/fuzz_${target}" "$corpus" -dict="$root/tests/fuzz/dict/${target}.dict" \
   -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -fork="$jobs" -ignore_timeouts=1 \
-  -ignore_crashes=1 -ignore_ooms=1 -artifact_prefix="$artifacts" >"$run/session.log" 2>&1 || status=$?
+  -ignore_crashes=1 -ignore_ooms=1 -artifact_prefix="$artifacts" "${target_options[@]}" "${extra_options[@]}" \
+  >"$run/session.log" 2>&1 || status=$?
 executions=$(grep -o '^#[0-9]*' "$run/session.log" | tail -1 | tr -d '#')
 echo "target ${target}: ${jobs} worker(s), ${seconds} s, ${executions:-0} executions, exit ${status}"
 ls "$artifacts" 2>/dev/null | sed 's/^/artifact: /'
