@@ -25,11 +25,16 @@ namespace {
 int g_run_frames = 0;
 // The frame at which the fake step processing minimises the window; 0 never.
 int g_minimise_at_frame = 0;
+// The frame whose drawing presses ESC; 0 never. The press comes while the
+// worker still waits for that frame, so it never asks for another one (an
+// ESC after the tick would race the worker's next frame).
+int g_abort_at_frame = 0;
 
 void show_frame_and_record() {
   g_run_frames++;
   paint_test_picture();
   (void)write_movie_frame();
+  if (g_abort_at_frame > 0 && g_run_frames == g_abort_at_frame) request_run_abort();
 }
 
 const RunShellServices kMovieShell = {nullptr, nullptr, nullptr, nullptr, show_frame_and_record,
@@ -61,6 +66,7 @@ class MovieRunTest : public StepProcessingTest {
     g_run_stop_flags.display_off = 0;
     g_run_frames = 0;
     g_minimise_at_frame = 0;
+    g_abort_at_frame = 0;
     g_video_settings = VideoSettings();
     g_video_settings.folder = folder.path();
     set_view_capture_size(400, 300);
@@ -90,22 +96,20 @@ class MovieRunTest : public StepProcessingTest {
     f[kMovieTimingEveryRepaint] = every;
     g_video_settings.recording_timing = tool + block + every;
   }
-  // Ticks the monitor until the run has ended; ESC once `abort_after`
-  // frames were shown (0: never).
-  bool drive(int abort_after = 0) {
+  // Ticks the monitor until the run has ended.
+  bool drive() {
     for (int ticks = 0; ticks < 100000; ticks++) {
       wait_for_run_monitor_signal(2000);
       const int result = run_monitor_tick();
       if (result != kRunMonitorRunning) return result == kRunMonitorEnded;
-      if (abort_after > 0 && g_run_frames >= abort_after && !g_simulation_run_state.abort_request.load())
-        request_run_abort();
     }
     return false;
   }
-  // Three feed blocks in a real cut.
-  bool run(int abort_after = 0) {
+  // Three feed blocks in a real cut; ESC at frame `abort_at` (0: never).
+  bool run(int abort_at = 0) {
+    g_abort_at_frame = abort_at;
     g_file_names.nc_program = write("main.nc", "%\nG01 X1 F100\nX2\nX3\nM30\n%\n");
-    return start_cutting_run(kRunModeRealCut) == 1 && drive(abort_after) && !run_is_active();
+    return start_cutting_run(kRunModeRealCut) == 1 && drive() && !run_is_active();
   }
   std::string movie_path() const { return folder.path() + "/ZELMOR.AVI"; }
 };
