@@ -21,14 +21,12 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
+char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
   return true;
 }
 
@@ -91,10 +89,20 @@ bool find_section(const ProfileFile& profile, std::string_view section, size_t* 
 }
 
 // The line of the first `key` in [first, end), or `end`.
+// A line whose first byte after the blanks differs from the key's first
+// letter is passed over before it is split and trimmed (every lookup of a
+// settings read visits the whole section).
 size_t find_key_line(const ProfileFile& profile, size_t first, size_t end, std::string_view key) {
+  if (key.empty()) return end;
+  const char first_letter = upper_ascii(key.front());
   std::string_view line_key;
-  for (size_t i = first; i < end; ++i)
-    if (key_only_of_line(profile.lines[i], &line_key) && equal_ignoring_case(line_key, key)) return i;
+  for (size_t i = first; i < end; ++i) {
+    const std::string& line = profile.lines[i];
+    size_t start = 0;
+    while (start < line.size() && is_blank_or_line_end(line[start])) ++start;
+    if (start == line.size() || upper_ascii(line[start]) != first_letter) continue;
+    if (key_only_of_line(line, &line_key) && equal_ignoring_case(line_key, key)) return i;
+  }
   return end;
 }
 
