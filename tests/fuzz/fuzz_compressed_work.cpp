@@ -17,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     write_fuzz_file(name, bytes);
     load_routed_work_file(&g_work_models[0], name, request);
   }
+  end_fuzz_input();
   return 0;
 }

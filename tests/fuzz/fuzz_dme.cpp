@@ -13,5 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (create_box_work_identity(&g_work_models[0], box, 1.0) != 1) return 0;
   WorkLoadRequest request;
   load_routed_work_file(&g_work_models[0], "work.dme", request);
+  end_fuzz_input();
   return 0;
 }

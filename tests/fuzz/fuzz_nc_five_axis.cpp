@@ -24,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run_fuzz_program(programs[0]);
   run_fuzz_program(programs[1]);
   install_simulation_worker_calls(nullptr);
+  end_fuzz_input();
   return 0;
 }

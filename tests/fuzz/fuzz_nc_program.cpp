@@ -11,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!set_up_fuzz_machine(kFuzzControllerText, kFuzzMachineText)) return 0;
   run_fuzz_program(programs[0]);
   run_fuzz_program(programs[1]);
+  end_fuzz_input();
   return 0;
 }

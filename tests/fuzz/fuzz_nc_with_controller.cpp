@@ -8,5 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> parts = split_fuzz_input(data, size, 2);
   if (!set_up_fuzz_machine(parts[0], kFuzzMachineText)) return 0;
   run_fuzz_program(parts[1]);
+  end_fuzz_input();
   return 0;
 }

@@ -26,5 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (load_routed_work_file(&g_work_models[0], "work.stl", request) == 1) {
     write_matrix_txt(g_work_models[0], "check_matrix.txt");
   }
+  end_fuzz_input();
   return 0;
 }

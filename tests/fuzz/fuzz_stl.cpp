@@ -20,5 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WorkLoadRequest request;
   request.pitch = 1.0;
   load_routed_work_file(&g_work_models[0], "part.stl", request);
+  end_fuzz_input();
   return 0;
 }

@@ -290,6 +290,8 @@ void begin_fuzz_input() {
   g_cutting_thread_request = 1;
 }
 
+void end_fuzz_input() { reset_work_records(); }
+
 const std::vector<std::string>& fuzz_messages() { return g_messages; }
 
 std::vector<std::string> split_fuzz_input(const uint8_t* data, size_t size, int count) {

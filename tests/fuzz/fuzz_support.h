@@ -26,6 +26,12 @@ inline constexpr const char* kFuzzPartSeparator = "\n@@@@\n";
 // tried at all).
 void begin_fuzz_input();
 
+// Releases what an input made of the work (the work models and the basic
+// model), for the targets that load works: libFuzzer runs an input a second
+// time, for a leak check, whenever its allocations and releases do not
+// balance, which a work kept to the next input never does. Never fails.
+void end_fuzz_input();
+
 // The messages shown since begin_fuzz_input(), as "caption | text".
 const std::vector<std::string>& fuzz_messages();
 

@@ -24,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run_nc_program_check();
   g_nc_consumer_positions.check_run = 0;
   write_verify_report(1);
+  end_fuzz_input();
   return 0;
 }
