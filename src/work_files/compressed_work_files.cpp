@@ -72,12 +72,31 @@ struct RoutedSource {
   bool unpacked = false;
 };
 
+// The plain size a packed file's header gives; false when the header
+// cannot be read or is not sound.
+static bool packed_plain_size(const char* name, uint64_t* size) {
+  ByteSource source;
+  uint8_t header[kLzmsHeaderSize];
+  LzmsContainerHeader fields;
+  if (open_byte_source_file(&source, name) != 1 || !read_source_bytes(&source, header, sizeof(header))) return false;
+  if (read_lzms_header(header, sizeof(header), &fields) != 1) return false;
+  *size = fields.total_size;
+  return true;
+}
+
+// A packed work file is unpacked into memory whole, so its plain size is
+// held to the work-memory budget first: a file of a few bytes may declare
+// gigabytes. The plain bytes of a work file never exceed its model's storage
+// of one level, so a file over the budget could not be loaded anyway.
 static int open_routed_source(const char* name, bool height_map, RoutedSource* routed) {
   if (is_compressed_work_file(name)) {
     if (!is_compression_available()) {
       show_message(kNoCompressionText, height_map ? kCompressedDmfCaption : kCompressedDmeCaption);
       return kWorkFileNoCompression;
     }
+    uint64_t plain_size = 0;
+    if (!packed_plain_size(name, &plain_size)) return kWorkFileRefused;
+    if (plain_size > work_memory_budget()) return kWorkOverMemoryBudget;
     if (decompress_file_lzms(name, &routed->plain) != 1) return kWorkFileRefused;
     open_byte_source_memory(&routed->source, routed->plain.data(), routed->plain.size());
     routed->unpacked = true;
@@ -117,7 +136,7 @@ int load_routed_work_file(WorkModel* work, const char* name, const WorkLoadReque
   if (height_map || dme) {
     int code = open_routed_source(name, height_map, &routed);
     if (code != 1) {
-      if (code == kWorkFileRefused) report_load_failure(code);
+      if (code == kWorkFileRefused || code == kWorkOverMemoryBudget) report_load_failure(code);
       return code;
     }
     if (dme) kind = take_dme_kind_letter(name, routed, request);

@@ -1,5 +1,5 @@
 // Hostile work files of a few hundred bytes that ask for gigabytes (the
-// reproducers kept in the fuzz corpora): each is refused with a message
+// reproducers kept in the fuzz corpora; a packed one declares them): each is refused with a message
 // before anything big is allocated, the old work stays, and the process's
 // peak memory stays under 200 MB. Also the pitch a work file may bring.
 #include <gtest/gtest.h>
@@ -89,6 +89,8 @@ TEST_F(HostileWorkFilesTest, FilesThatAskForGigabytesAreRefusedWithAMessage) {
       {"../fuzz/corpus/dmf/hostile_uniform_8000.dmf", kWorkOverMemoryBudget, kWorkOverMemoryBudgetText},
       {"../fuzz/corpus/dmf/hostile_point_5e6_high.dmf", kWorkOverMemoryBudget, kWorkOverMemoryBudgetText},
       {"../fuzz/corpus/stl/hostile_facet_5e7_long.stl", kWorkOverMemoryBudget, kWorkOverMemoryBudgetText},
+      // 104 bytes whose container declares 4 GB of plain data in chunks of 1 GB.
+      {"../fuzz/corpus/compressed_work/hostile_declares_4gb.dmez", kWorkOverMemoryBudget, kWorkOverMemoryBudgetText},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(std::ifstream(c.file).good()) << c.file;
