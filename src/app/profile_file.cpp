@@ -21,6 +21,13 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
+// The index of the first byte of `line` after blanks and line ends.
+size_t content_start(std::string_view line) {
+  size_t start = 0;
+  while (start < line.size() && is_blank_or_line_end(line[start])) ++start;
+  return start;
+}
+
 char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
@@ -34,8 +41,7 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 // lookup tests every line of the file, so a line whose first byte after the
 // blanks is not '[' is turned away before anything is trimmed.
 bool section_of_line(std::string_view line, std::string_view* name) {
-  size_t start = 0;
-  while (start < line.size() && is_blank_or_line_end(line[start])) ++start;
+  const size_t start = content_start(line);
   if (start == line.size() || line[start] != '[') return false;
   std::string_view text = trim(line.substr(start));
   size_t close = text.find(']');
@@ -88,18 +94,17 @@ bool find_section(const ProfileFile& profile, std::string_view section, size_t* 
   return false;
 }
 
-// The line of the first `key` in [first, end), or `end`.
-// A line whose first byte after the blanks differs from the key's first
-// letter is passed over before it is split and trimmed (every lookup of a
-// settings read visits the whole section).
+// The line of the first `key` in [first, end), or `end`. A line whose first
+// byte after the blanks differs from the key's first letter is passed over
+// before it is split and trimmed (every lookup of a settings read visits the
+// whole section).
 size_t find_key_line(const ProfileFile& profile, size_t first, size_t end, std::string_view key) {
   if (key.empty()) return end;
   const char first_letter = upper_ascii(key.front());
   std::string_view line_key;
   for (size_t i = first; i < end; ++i) {
     const std::string& line = profile.lines[i];
-    size_t start = 0;
-    while (start < line.size() && is_blank_or_line_end(line[start])) ++start;
+    const size_t start = content_start(line);
     if (start == line.size() || upper_ascii(line[start]) != first_letter) continue;
     if (key_only_of_line(line, &line_key) && equal_ignoring_case(line_key, key)) return i;
   }

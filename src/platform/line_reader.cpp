@@ -20,7 +20,7 @@ bool fill_buffer(LineReader& reader) {
   reader.buffer_position = 0;
   reader.buffer_end = 0;
   if (!reader.file) return false;
-  size_t count = std::fread(reader.buffer.get(), 1, reader.buffer_size, reader.file.get());
+  size_t count = std::fread(reader.buffer.get(), 1, kLineReaderBufferSize, reader.file.get());
   if (count == 0 && std::ferror(reader.file.get())) reader.read_failed = true;
   reader.buffer_end = count;
   return count > 0;
@@ -43,7 +43,6 @@ int open_line_reader(LineReader& reader, std::string_view path) {
   try {
     std::string name(path);
     reader.buffer = std::make_unique_for_overwrite<char[]>(kLineReaderBufferSize);
-    reader.buffer_size = kLineReaderBufferSize;
     reader.file.reset(open_file(name.c_str(), "rb"));
   } catch (const std::bad_alloc&) {
     close_line_reader(reader);
@@ -59,7 +58,6 @@ int open_line_reader(LineReader& reader, std::string_view path) {
 void close_line_reader(LineReader& reader) {
   reader.file.reset();
   reader.buffer.reset();
-  reader.buffer_size = 0;
   reader.buffer_position = 0;
   reader.buffer_end = 0;
   reader.bytes_consumed = 0;

@@ -16,10 +16,10 @@ struct LineReaderFileCloser {
 // reader's own, to be used through the functions below.
 struct LineReader {
   std::unique_ptr<std::FILE, LineReaderFileCloser> file;
-  // Bytes read from the file, not yet delivered: a block of its own that is
-  // not cleared when it is made (an open must not cost a 64 KB fill).
+  // Bytes read from the file, not yet delivered: a block of
+  // kLineReaderBufferSize bytes while a file is open, not cleared when it is
+  // made (an open must not cost a 64 KB fill).
   std::unique_ptr<char[]> buffer;
-  size_t buffer_size = 0;       // bytes `buffer` holds
   size_t buffer_position = 0;   // next byte of `buffer` to deliver
   size_t buffer_end = 0;        // count of valid bytes in `buffer`
   int64_t bytes_consumed = 0;   // file bytes taken so far, line ends included

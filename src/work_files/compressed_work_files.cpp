@@ -12,12 +12,16 @@
 
 int is_compression_available() { return 1; }
 
-int is_compressed_work_file(const char* name) {
+// Reads the first kLzmsHeaderSize bytes of the file `name` into `header`;
+// false when the file cannot be opened or is shorter.
+static bool read_file_header(const char* name, uint8_t* header) {
   ByteSource source;
-  if (open_byte_source_file(&source, name) != 1) return 0;
+  return open_byte_source_file(&source, name) == 1 && read_source_bytes(&source, header, kLzmsHeaderSize);
+}
+
+int is_compressed_work_file(const char* name) {
   uint8_t header[kLzmsHeaderSize];
-  if (!read_source_bytes(&source, header, sizeof(header))) return 0;
-  return is_lzms_container(header, sizeof(header)) ? 1 : 0;
+  return read_file_header(name, header) && is_lzms_container(header, sizeof(header)) ? 1 : 0;
 }
 
 // Reads the whole file `name` into `out`. Returns 1, or -2.
@@ -48,6 +52,21 @@ int decompress_file_lzms(const char* source, std::vector<uint8_t>* out) {
   return unpack_lzms_container(packed.data(), packed.size(), out) == 1 ? 1 : -2;
 }
 
+// Unpacks the packed work file `name` into `plain`. The whole plain data is
+// held in memory, so the plain size the header declares is held to the
+// work-memory budget first: a file of a few bytes may declare gigabytes. The
+// plain bytes of a work file never exceed its model's storage of one level,
+// so a file over the budget could not be loaded anyway. Returns 1,
+// kWorkOverMemoryBudget (nothing unpacked) or kWorkFileRefused.
+static int unpack_work_file(const char* name, std::vector<uint8_t>* plain) {
+  uint8_t header[kLzmsHeaderSize];
+  LzmsContainerHeader fields;
+  if (!read_file_header(name, header) || read_lzms_header(header, sizeof(header), &fields) != 1)
+    return kWorkFileRefused;
+  if (fields.total_size > work_memory_budget()) return kWorkOverMemoryBudget;
+  return decompress_file_lzms(name, plain) == 1 ? 1 : kWorkFileRefused;
+}
+
 // Shows the message of a failed load.
 static void report_load_failure(int code) {
   if (code == kWorkFileRefused) show_message(kDataDestroyedText, kDataDestroyedCaption);
@@ -72,32 +91,14 @@ struct RoutedSource {
   bool unpacked = false;
 };
 
-// The plain size a packed file's header gives; false when the header
-// cannot be read or is not sound.
-static bool packed_plain_size(const char* name, uint64_t* size) {
-  ByteSource source;
-  uint8_t header[kLzmsHeaderSize];
-  LzmsContainerHeader fields;
-  if (open_byte_source_file(&source, name) != 1 || !read_source_bytes(&source, header, sizeof(header))) return false;
-  if (read_lzms_header(header, sizeof(header), &fields) != 1) return false;
-  *size = fields.total_size;
-  return true;
-}
-
-// A packed work file is unpacked into memory whole, so its plain size is
-// held to the work-memory budget first: a file of a few bytes may declare
-// gigabytes. The plain bytes of a work file never exceed its model's storage
-// of one level, so a file over the budget could not be loaded anyway.
 static int open_routed_source(const char* name, bool height_map, RoutedSource* routed) {
   if (is_compressed_work_file(name)) {
     if (!is_compression_available()) {
       show_message(kNoCompressionText, height_map ? kCompressedDmfCaption : kCompressedDmeCaption);
       return kWorkFileNoCompression;
     }
-    uint64_t plain_size = 0;
-    if (!packed_plain_size(name, &plain_size)) return kWorkFileRefused;
-    if (plain_size > work_memory_budget()) return kWorkOverMemoryBudget;
-    if (decompress_file_lzms(name, &routed->plain) != 1) return kWorkFileRefused;
+    const int unpacked = unpack_work_file(name, &routed->plain);
+    if (unpacked != 1) return unpacked;
     open_byte_source_memory(&routed->source, routed->plain.data(), routed->plain.size());
     routed->unpacked = true;
     return 1;
@@ -124,7 +125,7 @@ int32_t read_work_file_dme_kind(const char* name) {
   if (!name_has_ending(name, ".DME") && !name_has_ending(name, ".DMEZ")) return kDmeKindNone;
   if (!is_compressed_work_file(name)) return read_dme_kind(name);
   std::vector<uint8_t> plain;
-  if (decompress_file_lzms(name, &plain) != 1) return kDmeKindNone;
+  if (unpack_work_file(name, &plain) != 1) return kDmeKindNone;
   return dme_kind_of_bytes(plain.data(), plain.size());
 }
 

@@ -45,14 +45,17 @@ int decompress_file_lzms(const char* source, std::vector<uint8_t>* out);
 // load only and is then cleared. Failures are shown: kBrokenDataText for an
 // unpacked ".DMEZ" / ".DMFZ", kDataDestroyedText for kWorkFileRefused (a
 // damaged or truncated file, a failed unpack), kWorkOverMemoryBudgetText for
-// a grid over the work-memory budget, kMemoryOverText for the other codes. `work` is replaced only on success (load_work_file).
+// a grid or a packed file's plain data over the work-memory budget,
+// kMemoryOverText for the other codes. `work` is replaced only on success
+// (load_work_file).
 // Returns 1; kWorkFileNotCompressed; kWorkFileNoCompression; or a code of
 // load_work_file.
 int load_routed_work_file(WorkModel* work, const char* name, const WorkLoadRequest& request);
 
 // The kind letter (kDmeKind...) of the .DME or .DMEZ file `name`, a packed
 // file unpacked into memory first. kDmeKindNone for no letter, a file that
-// cannot be read or unpacked, and other endings.
+// cannot be read or unpacked, a packed file over the work-memory budget, and
+// other endings.
 int32_t read_work_file_dme_kind(const char* name);
 
 // The save command's writing of `work` under `name`: a ".DMEZ" is the .DME

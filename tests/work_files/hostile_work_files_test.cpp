@@ -1,7 +1,8 @@
 // Hostile work files of a few hundred bytes that ask for gigabytes (the
-// reproducers kept in the fuzz corpora; a packed one declares them): each is refused with a message
-// before anything big is allocated, the old work stays, and the process's
-// peak memory stays under 200 MB. Also the pitch a work file may bring.
+// reproducers kept in the fuzz corpora; a packed one declares them): each is
+// refused with a message before anything big is allocated, the old work
+// stays, and the process's peak memory stays under 200 MB. Also the pitch a
+// work file may bring.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "work_files/compressed_work_files.h"
+#include "work_files/dme_file.h"
 #include "work_files/work_file_loading.h"
 #include "work_files/work_file_test_support.h"
 #include "work_model/automatic_pitch.h"
@@ -109,6 +111,17 @@ TEST_F(HostileWorkFilesTest, FilesThatAskForGigabytesAreRefusedWithAMessage) {
     EXPECT_EQ(messages.last_text(), c.text) << c.file;
     expect_box_kept(c.file);
   }
+}
+
+// The kind letter of a packed .DMEZ is read before any dialog: a container
+// that declares more than the budget is not unpacked for it either.
+TEST_F(HostileWorkFilesTest, TheKindLetterOfAPackedFileOverTheBudgetIsNotUnpacked) {
+  ASSERT_TRUE(reset_peak_memory());
+  const uint64_t before = status_bytes("VmRSS:");
+  EXPECT_EQ(read_work_file_dme_kind("../fuzz/corpus/compressed_work/hostile_declares_4gb.dmez"), kDmeKindNone);
+  const uint64_t peak = status_bytes("VmHWM:");
+  ASSERT_GT(peak, 0u);
+  EXPECT_LT(peak - std::min(peak, before), 200 * kMegabyte);
 }
 
 // A work file's pitch must be a normal number not below the minimum work
