@@ -1,8 +1,9 @@
-// The settings file format: parsing into lines, the lookup of a key and the
-// in-place write of one, and the safe save. Stateless; each ProfileFile is
-// its caller's.
+// The settings file format: parsing into lines and their index, the lookup
+// of a key and the in-place write of one, and the safe save. Stateless; each
+// ProfileFile is its caller's.
 #include "app/profile_file.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -30,16 +31,9 @@ size_t content_start(std::string_view line) {
 
 char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
-  return true;
-}
-
-// The section name of a "[name]" line, or false for any other line. Every
-// lookup tests every line of the file, so a line whose first byte after the
-// blanks is not '[' is turned away before anything is trimmed.
+// The section name of a "[name]" line, or false for any other line (one
+// whose first byte after the blanks is not '[' is turned away before
+// anything is trimmed).
 bool section_of_line(std::string_view line, std::string_view* name) {
   const size_t start = content_start(line);
   if (start == line.size() || line[start] != '[') return false;
@@ -71,44 +65,51 @@ std::string_view line_end_of(std::string_view line) {
   return {};
 }
 
-// Rebuilds the index of the section headers after `lines` changed.
-void index_sections(ProfileFile* profile) {
-  profile->section_lines.clear();
-  std::string_view name;
-  for (size_t i = 0; i < profile->lines.size(); ++i)
-    if (section_of_line(profile->lines[i], &name)) profile->section_lines.push_back(i);
+// Enters line i, the last line so far, into the index.
+void index_line(ProfileFile* profile, size_t i) {
+  std::string_view line = profile->lines[i], name;
+  if (section_of_line(line, &name)) {
+    ProfileSection section;
+    section.header = i;
+    section.last_key_line = i;
+    profile->section_by_name.emplace(std::string(name), profile->sections.size());
+    profile->sections.push_back(std::move(section));
+    return;
+  }
+  if (profile->sections.empty() || !key_only_of_line(line, &name)) return;
+  ProfileSection& section = profile->sections.back();
+  section.keys.emplace(std::string(name), i);
+  section.last_key_line = i;
 }
 
-// Index range [first, end) of the lines after the header of the first
-// section called `section`; false when there is none.
-bool find_section(const ProfileFile& profile, std::string_view section, size_t* first, size_t* end) {
-  std::string_view name;
-  const std::vector<size_t>& headers = profile.section_lines;
-  for (size_t k = 0; k < headers.size(); ++k) {
-    section_of_line(profile.lines[headers[k]], &name);
-    if (!equal_ignoring_case(name, section)) continue;
-    *first = headers[k] + 1;
-    *end = k + 1 < headers.size() ? headers[k + 1] : profile.lines.size();
-    return true;
-  }
-  return false;
+void clear_index(ProfileFile* profile) {
+  profile->sections.clear();
+  profile->section_by_name.clear();
 }
 
-// The line of the first `key` in [first, end), or `end`. A line whose first
-// byte after the blanks differs from the key's first letter is passed over
-// before it is split and trimmed (every lookup of a settings read visits the
-// whole section).
-size_t find_key_line(const ProfileFile& profile, size_t first, size_t end, std::string_view key) {
-  if (key.empty()) return end;
-  const char first_letter = upper_ascii(key.front());
-  std::string_view line_key;
-  for (size_t i = first; i < end; ++i) {
-    const std::string& line = profile.lines[i];
-    const size_t start = content_start(line);
-    if (start == line.size() || upper_ascii(line[start]) != first_letter) continue;
-    if (key_only_of_line(line, &line_key) && equal_ignoring_case(line_key, key)) return i;
+// The index of the first section called `section`, or -1.
+std::ptrdiff_t find_section(const ProfileFile& profile, std::string_view section) {
+  auto found = profile.section_by_name.find(section);
+  return found == profile.section_by_name.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+}
+
+// The line of the first `key` of section k, or 0 (a key line never comes
+// first: its header does).
+size_t find_key_line(const ProfileFile& profile, size_t k, std::string_view key) {
+  const CaseFreeIndex& keys = profile.sections[k].keys;
+  auto found = keys.find(key);
+  return found == keys.end() ? 0 : found->second;
+}
+
+// Makes room in the index for a line inserted after the key lines of
+// section k: the lines of every later section move down by one.
+void shift_later_sections(ProfileFile* profile, size_t k) {
+  for (size_t j = k + 1; j < profile->sections.size(); ++j) {
+    ProfileSection& section = profile->sections[j];
+    ++section.header;
+    ++section.last_key_line;
+    for (auto& [key, line] : section.keys) ++line;
   }
-  return end;
 }
 
 std::string file_line_end(const ProfileFile& profile) {
@@ -121,9 +122,22 @@ std::string file_line_end(const ProfileFile& profile) {
 
 }  // namespace
 
+size_t CaseFreeHash::operator()(std::string_view text) const {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(upper_ascii(c))) * 1099511628211ull;
+  return static_cast<size_t>(hash);
+}
+
+bool CaseFreeEqual::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
+  return true;
+}
+
 int parse_profile_text(ProfileFile* profile, std::string_view bytes) {
   profile->lines.clear();
-  profile->section_lines.clear();
+  clear_index(profile);
   try {
     size_t start = 0;
     while (start < bytes.size()) {
@@ -131,12 +145,12 @@ int parse_profile_text(ProfileFile* profile, std::string_view bytes) {
       while (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r') ++i;
       if (i < bytes.size()) i += (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
       profile->lines.emplace_back(bytes.substr(start, i - start));
+      index_line(profile, profile->lines.size() - 1);
       start = i;
     }
-    index_sections(profile);
   } catch (const std::bad_alloc&) {
     profile->lines.clear();
-    profile->section_lines.clear();
+    clear_index(profile);
     return -1;
   }
   return 1;
@@ -144,7 +158,7 @@ int parse_profile_text(ProfileFile* profile, std::string_view bytes) {
 
 int load_profile_file(ProfileFile* profile, const std::string& path) {
   profile->lines.clear();
-  profile->section_lines.clear();
+  clear_index(profile);
   std::string bytes;
   int read = read_file_bytes(path, &bytes);
   if (read != 1) return read;
@@ -153,15 +167,15 @@ int load_profile_file(ProfileFile* profile, const std::string& path) {
 
 int find_profile_value(const ProfileFile& profile, std::string_view section, std::string_view key,
                        std::string* value) {
-  size_t first = 0, end = 0;
-  if (!find_section(profile, section, &first, &end)) return 0;
-  size_t line = find_key_line(profile, first, end, key);
-  if (line == end) return 0;
   std::string_view line_key, text;
-  key_of_line(profile.lines[line], &line_key, &text);
-  if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
-    text = text.substr(1, text.size() - 2);
   try {
+    const std::ptrdiff_t k = find_section(profile, section);
+    if (k < 0) return 0;
+    const size_t line = find_key_line(profile, static_cast<size_t>(k), key);
+    if (line == 0) return 0;
+    key_of_line(profile.lines[line], &line_key, &text);
+    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
+      text = text.substr(1, text.size() - 2);
     *value = text_to_utf8(text);
   } catch (const std::bad_alloc&) {
     return 0;
@@ -184,16 +198,17 @@ int set_profile_value(ProfileFile* profile, std::string_view section, std::strin
                       std::string_view value) {
   try {
     const std::string line_end = file_line_end(*profile);
-    size_t first = 0, end = 0;
-    if (!find_section(*profile, section, &first, &end)) {
+    const std::ptrdiff_t k = find_section(*profile, section);
+    if (k < 0) {
       if (!profile->lines.empty() && line_end_of(profile->lines.back()).empty()) profile->lines.back() += line_end;
       profile->lines.push_back("[" + std::string(section) + "]" + line_end);
+      index_line(profile, profile->lines.size() - 1);
       profile->lines.push_back(std::string(key) + "=" + std::string(value) + line_end);
-      index_sections(profile);
+      index_line(profile, profile->lines.size() - 1);
       return 1;
     }
-    size_t line = find_key_line(*profile, first, end, key);
-    if (line < end) {
+    const size_t line = find_key_line(*profile, static_cast<size_t>(k), key);
+    if (line > 0) {
       std::string& text = profile->lines[line];
       std::string ending(line_end_of(text));
       text = text.substr(0, text.find('=') + 1) + std::string(value) + ending;
@@ -201,14 +216,26 @@ int set_profile_value(ProfileFile* profile, std::string_view section, std::strin
     }
     // After the last key line of the section (blank lines and comments after
     // it stay where they are), or right after the header.
-    size_t insert_at = first;
-    std::string_view line_key, line_value;
-    for (size_t i = first; i < end; ++i)
-      if (key_of_line(profile->lines[i], &line_key, &line_value)) insert_at = i + 1;
-    if (insert_at > 0 && line_end_of(profile->lines[insert_at - 1]).empty()) profile->lines[insert_at - 1] += line_end;
-    profile->lines.insert(profile->lines.begin() + static_cast<std::ptrdiff_t>(insert_at),
-                          std::string(key) + "=" + std::string(value) + line_end);
-    index_sections(profile);
+    ProfileSection& found = profile->sections[static_cast<size_t>(k)];
+    const size_t insert_at = found.last_key_line + 1;
+    std::string new_line = std::string(key) + "=" + std::string(value) + line_end;
+    std::string_view name;
+    const bool is_header = section_of_line(new_line, &name);
+    const bool is_key = !is_header && key_only_of_line(new_line, &name);
+    std::string new_key(name);
+    if (line_end_of(profile->lines[insert_at - 1]).empty()) profile->lines[insert_at - 1] += line_end;
+    profile->lines.insert(profile->lines.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(new_line));
+    if (is_header) {
+      // A key that starts with '[' makes a header: the sections change.
+      clear_index(profile);
+      for (size_t i = 0; i < profile->lines.size(); ++i) index_line(profile, i);
+      return 1;
+    }
+    shift_later_sections(profile, static_cast<size_t>(k));
+    if (is_key) {
+      found.keys.emplace(std::move(new_key), insert_at);
+      found.last_key_line = insert_at;
+    }
   } catch (const std::bad_alloc&) {
     return -1;
   }

@@ -6,13 +6,35 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+// Hashing and comparison of names without regard to ASCII case, so that the
+// index finds "Pitch" under "PITCH" without making a copy of either.
+struct CaseFreeHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const;
+};
+struct CaseFreeEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+using CaseFreeIndex = std::unordered_map<std::string, size_t, CaseFreeHash, CaseFreeEqual>;
+
+// One "[name]" line and the key lines after it, up to the next header.
+struct ProfileSection {
+  size_t header = 0;         // its index in `lines`
+  size_t last_key_line = 0;  // the last "key=value" line of the section, or `header`
+  CaseFreeIndex keys;        // key -> its first line
+};
 
 struct ProfileFile {
   std::vector<std::string> lines;  // every line with its line end bytes, as in the file
-  // The indices of the "[name]" lines in `lines`, ascending: a lookup visits
-  // the headers only. Kept by the functions below, which alone change `lines`.
-  std::vector<size_t> section_lines;
+  // The index of `lines`, so that a lookup costs no scan of the file (a
+  // settings read looks up hundreds of keys). Kept by the functions below,
+  // which alone change `lines`.
+  std::vector<ProfileSection> sections;  // in file order
+  CaseFreeIndex section_by_name;         // name -> its first section
 };
 
 // Makes `profile` hold the lines of `bytes` (LF, CRLF and CR ends kept with

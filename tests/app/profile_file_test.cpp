@@ -87,4 +87,35 @@ TEST(ProfileFileTest, WritesChangeOnlyTheirLinesAndLaterSectionsAreStillFound) {
   EXPECT_EQ(value_of(again, "extra", "a"), "b");
 }
 
+// Every write keeps the lookups as a fresh read of the written bytes gives
+// them: keys added to early, repeated and new sections, a key that makes a
+// header of its line, and writes over keys already there.
+TEST(ProfileFileTest, LookupsAfterWritesMatchAFreshRead) {
+  ProfileFile profile;
+  ASSERT_EQ(parse_profile_text(&profile, "top=0\n[A]\nx=1\n; note\n[B]\n[a]\nx=2\ny=3\n[C]\nz=4"), 1);
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } writes[] = {
+      {"a", "new", "5"}, {"b", "q", "6"}, {"c", "z", "7"},   {"A", "X", "8"},
+      {"B", "[D", "9"},  {"d", "k", "10"}, {"E", "e", "11"}, {"a", "y", "12"}, {"D=9", "m", "13"},
+  };
+  const char* const sections[] = {"a", "b", "c", "d", "e", "[D", "D=9"};
+  const char* const keys[] = {"top", "x", "y", "z", "new", "q", "k", "e", "[D", "m"};
+  for (const auto& w : writes) {
+    ASSERT_EQ(set_profile_value(&profile, w.section, w.key, w.value), 1);
+    ProfileFile fresh;
+    ASSERT_EQ(parse_profile_text(&fresh, text_of(profile)), 1);
+    for (const char* section : sections)
+      for (const char* key : keys)
+        EXPECT_EQ(value_of(profile, section, key), value_of(fresh, section, key))
+            << "after " << w.section << "/" << w.key << ": " << section << "/" << key;
+  }
+  EXPECT_EQ(value_of(profile, "a", "y"), "12");  // added to the first [A], not the [a] that has it
+  EXPECT_EQ(value_of(profile, "A", "x"), "8");
+  EXPECT_EQ(value_of(profile, "d", "k"), "10");
+  EXPECT_EQ(value_of(profile, "D=9", "m"), "13");  // "[D=9" became a header
+}
+
 }  // namespace
