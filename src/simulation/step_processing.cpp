@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kGoOn = 2;  // internal: the move goes on to its steps
+constexpr int kGoOn = kMovePlanned;  // internal: the move goes on to its steps
 constexpr int32_t kTiltedPlaneDefined = 1;
 constexpr int32_t kTiltedPlaneCancel = -1;
 
@@ -278,39 +278,47 @@ int run_steps(StepMove* move) {
 
 }  // namespace
 
-int process_move_steps() {
-  if (g_nc_move.motion_type == kMotionPointList) return process_nurbs_move();
-  SimulationWorkerState& w = g_simulation_worker_state;
+int plan_stepped_move(StepMove* move) {
   double machine_start[kAxisCount];
   get_machine_position(machine_start);
-  StepMove move;
-  begin_stepped_move(&move);
-  const int plane = tilted_plane_definition(&move);
+  begin_stepped_move(move);
+  const int plane = tilted_plane_definition(move);
   if (plane != kGoOn) return plane;
 
-  set_program_position(move.end);
+  set_program_position(move->end);
   if (nc_error_reported()) return kMoveStepsEndRun;
 
   if (machine_coordinate_move()) {
     double machine_end[kAxisCount];
     machine_move_end(machine_start, machine_end);
-    use_machine_coordinate_deltas(&move, machine_start, machine_end);
+    use_machine_coordinate_deltas(move, machine_start, machine_end);
   }
-  if (move_without_steps(move) != kGoOn) return kMoveStepsNextBlock;
-  if (g_define_settings.ignore_g00 && move.motion_type == kMotionRapid) return skip_ignored_rapid();
+  if (move_without_steps(*move) != kGoOn) return kMoveStepsNextBlock;
+  if (g_define_settings.ignore_g00 && move->motion_type == kMotionRapid) return skip_ignored_rapid();
 
-  plan_move_steps(&move, g_pitch_settings.move_pitch);
-  if (too_short(move)) return kMoveStepsNextBlock;
+  plan_move_steps(move, g_pitch_settings.move_pitch);
+  if (too_short(*move)) return kMoveStepsNextBlock;
   if (g_tilted_plane_state.state == kTiltedPlaneCancel) g_tilted_plane_state.state = 0;
-  set_step_display(move);
-  plan_tool_vector(&move);
-  g_last_step_move.length = move.length;
-  g_last_step_move.step_count = move.step_count;
-  g_last_step_move.step_length = move.step_length;
+  set_step_display(*move);
+  plan_tool_vector(move);
+  g_last_step_move.length = move->length;
+  g_last_step_move.step_count = move->step_count;
+  g_last_step_move.step_length = move->step_length;
+  return kMovePlanned;
+}
 
-  const int goes_on = run_steps(&move);
+int run_planned_move(StepMove* move) {
+  SimulationWorkerState& w = g_simulation_worker_state;
+  const int goes_on = run_steps(move);
   get_machine_position(w.move_start_machine);
   get_machine_position(w.move_end_machine);
   if (!goes_on || aborted() || w.over_stroke_axis.load() >= 0) return kMoveStepsEndRun;
   return finish_move_pacing(1) < 0 ? kMoveStepsEndRun : kMoveStepsNextBlock;
+}
+
+int process_move_steps() {
+  if (g_nc_move.motion_type == kMotionPointList) return process_nurbs_move();
+  StepMove move;
+  const int planned = plan_stepped_move(&move);
+  return planned == kMovePlanned ? run_planned_move(&move) : planned;
 }

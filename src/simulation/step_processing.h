@@ -38,3 +38,16 @@ inline constexpr int kMoveStepsNextBlock = 1; // the worker goes on with the nex
 // axis over its stroke (worker state over_stroke_axis >= 0), a feed limit
 // of mode LIMIT or LIMITS exceeded, or an NC error. Never throws.
 int process_move_steps();
+
+struct StepMove;
+
+// The two halves of process_move_steps for a move that is not a NURBS move,
+// for a caller that looks at the plan before the steps run (a harness that
+// caps the steps of a run): plan_stepped_move does all before the step loop
+// and returns kMovePlanned with `move` planned (`g_last_step_move` holds its
+// length and step count), or what process_move_steps returns for a move that
+// ends before its steps; run_planned_move runs the steps of a planned move
+// and returns what process_move_steps returns.
+inline constexpr int kMovePlanned = 2;
+int plan_stepped_move(StepMove* move);
+int run_planned_move(StepMove* move);

@@ -250,27 +250,28 @@ constexpr double kStepCap = 300.0;  // steps of all the moves of a run
 int g_moves_run = 0;
 double g_steps_run = 0.0;
 
-// The steps a move will take: as the step processing plans them (the
-// program deltas, the rotary axes at their radii, the arc), or the curve's
-// length over the move pitch.
-double estimated_steps() {
-  double pitch = g_pitch_settings.move_pitch;
-  if (!(pitch > 0.0)) return HUGE_VAL;
-  if (g_nc_move.motion_type == kMotionPointList) return measure_nurbs_length() / pitch;
-  double machine[kAxisCount], radii[2];
-  get_machine_position(machine);
-  rotary_axis_radii(machine, radii);
-  StepMove move;
-  begin_step_move(&move, g_simulation_worker_state.start_rotary_radii, radii);
-  return step_move_length(move) / pitch;
+// Counts a move's steps into the run's and says whether the run stays
+// within the step cap.
+bool within_step_cap(double steps) {
+  g_steps_run += steps;
+  if (std::getenv("ZELMOR_FUZZ_VERBOSE")) std::fprintf(stderr, "move %d: %g steps so far\n", g_moves_run, g_steps_run);
+  return g_steps_run <= kStepCap;
 }
 
+// A NURBS move's steps are estimated from the curve's length; every other
+// move's are the ones the step processing plans (with the tilted planes and
+// the moves in machine coordinates applied), counted before they run.
 int capped_move_steps() {
   if (++g_moves_run > kMoveCap) return kMoveStepsEndRun;
-  g_steps_run += estimated_steps();
-  if (std::getenv("ZELMOR_FUZZ_VERBOSE")) std::fprintf(stderr, "move %d: %g steps so far\n", g_moves_run, g_steps_run);
-  if (!(g_steps_run <= kStepCap)) return kMoveStepsEndRun;
-  return process_move_steps();
+  if (g_nc_move.motion_type == kMotionPointList) {
+    const double pitch = g_pitch_settings.move_pitch;
+    const double steps = pitch > 0.0 ? measure_nurbs_length() / pitch : HUGE_VAL;
+    return within_step_cap(steps) ? process_move_steps() : kMoveStepsEndRun;
+  }
+  StepMove move;
+  const int planned = plan_stepped_move(&move);
+  if (planned != kMovePlanned) return planned;
+  return within_step_cap(move.step_count) ? run_planned_move(&move) : kMoveStepsEndRun;
 }
 
 }  // namespace
