@@ -31,6 +31,9 @@ namespace {
 constexpr int32_t kMaxUndo = 19;
 constexpr size_t kMaxProgressNameLength = 23;
 constexpr size_t kMaxStlMatrixNameLength = 63;
+// The most tool pots a settings file may ask for: the tool table holds about
+// 1 KB a pot, allocated and cleared when the key is read.
+constexpr int32_t kMaxMagazinePots = 9999;
 
 struct DefineReader {
   const ProfileFile& profile;
@@ -348,6 +351,9 @@ void read_define_late_keys(const ProfileFile& profile) {
   if (magazine < 1) {
     note_clamp("MAX MAGAZINE", magazine_text, "1");
     magazine = 1;
+  } else if (magazine > kMaxMagazinePots) {
+    note_clamp("MAX MAGAZINE", magazine_text, std::to_string(kMaxMagazinePots));
+    magazine = kMaxMagazinePots;
   }
   g_define_settings.max_magazine = magazine;
   if (alloc_tool_table() != 1) report_settings_note("no memory for a tool table of " + magazine_text + " pots");

@@ -253,6 +253,8 @@ TEST_F(SettingsFileTest, TheKeysEdgeCasesHold) {
       {"[Define]\nUNDO=25\n", [] { return double(g_define_settings.undo); }, 19},
       {"[Define]\nUNDO=-3\n", [] { return double(g_define_settings.undo); }, 0},
       {"[Define]\nMAX MAGAZINE=0\n", [] { return double(g_define_settings.max_magazine); }, 1},
+      {"[Define]\nMAX MAGAZINE=9999\n", [] { return double(max_tool_pot()); }, 9999},
+      {"[Define]\nMAX MAGAZINE=333333333\n", [] { return double(max_tool_pot()); }, 9999},
       {"[Define]\nDIFFERENCE COLOR=PEN16\n", [] { return double(g_difference_settings.colour); }, 1},
       {"[Define]\nDIFFERENCE COLOR=PENKI\n", [] { return double(g_difference_settings.colour); }, 0},
       {"[Define]\nDIFFERENCE TARGET=PEN0\n", [] { return double(g_difference_settings.target_pen); }, 1},
@@ -282,6 +284,15 @@ TEST_F(SettingsFileTest, TheKeysEdgeCasesHold) {
     read_text(c.text);
     EXPECT_DOUBLE_EQ(c.actual(), c.expected) << c.text;
   }
+}
+
+// A pot count past the cap would have the tool table take gigabytes.
+TEST_F(SettingsFileTest, AHugeMagazineIsCappedWithANote) {
+  testing::internal::CaptureStderr();
+  read_text("[Define]\nMAX MAGAZINE=33333333\n");
+  const std::string notes = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g_define_settings.max_magazine, 9999);
+  EXPECT_NE(notes.find("\"MAX MAGAZINE\" 33333333 is out of range; 9999 is used"), std::string::npos) << notes;
 }
 
 TEST_F(SettingsFileTest, TheCommandLineTakesThePlaceOfItsKeys) {
