@@ -24,7 +24,6 @@
 #include "host/simulation_output_files.h"
 #include "host/simulation_run_state.h"
 #include "machine/current_tool.h"
-#include "machine/forward_kinematics.h"
 #include "machine/machine_definition.h"
 #include "machine/machine_part_models.h"
 #include "machine/machine_position_update_frames.h"
