@@ -222,7 +222,8 @@ static int cast_facet_all_directions(WorkModel* model, const CastGrid& grid, con
   for (int32_t i2 = span.first2; i2 <= span.last2; i2++) {
     point[grid.a2] = grid.line2[i2];
     bool inside_met = false;
-    for (int32_t i1 = span.first1; i1 <= span.last1; i1++) {
+    const TriangleRow row{grid.line1, span.first1, span.last1, point[grid.a2]};
+    for (int32_t i1 = first_row_point_not_outside(v, grid.a1, grid.a2, row); i1 <= span.last1; i1++) {
       point[grid.a1] = grid.line1[i1];
       int code = off_facet_bounds(grid, span, point) ? 0 : point_in_triangle_by_edges(v, grid.a1, grid.a2, point);
       if (code == 0) {

@@ -230,7 +230,110 @@ int point_in_triangle_by_angles(const double* triangle, int a, int b, const doub
   return std::fabs(signed_angle_sum(unit)) > 6 ? kTriangleInside : kTriangleOutside;
 }
 
+// The edges of a triangle in the plane of axes a and b, for the quick
+// answers of the edge test. `usable` is false for a triangle too thin, or
+// with sizes beyond a safe range, for any quick answer.
+struct TriangleEdges {
+  double start[3][2];  // vertex k
+  double edge[3][2];   // vertex k + 1 minus vertex k
+  double length_sq[3];
+  double longest_sq;
+  double bounds_scale_sq;  // 4 x longest_sq: no point within the bounds is farther from a vertex
+  double sign;             // of the orientation
+  bool usable;
+};
+
+static constexpr double kClearSmallest = 1e-200, kClearLargest = 1e200;
+
+static TriangleEdges triangle_edges(const double* triangle, int a, int b) {
+  TriangleEdges t;
+  t.longest_sq = 0;
+  for (int k = 0; k < 3; k++) {
+    const double* u = &triangle[3 * k];
+    const double* v = &triangle[3 * ((k + 1) % 3)];
+    t.start[k][0] = u[a];
+    t.start[k][1] = u[b];
+    t.edge[k][0] = v[a] - u[a];
+    t.edge[k][1] = v[b] - u[b];
+    t.length_sq[k] = t.edge[k][0] * t.edge[k][0] + t.edge[k][1] * t.edge[k][1];
+    t.longest_sq = std::max(t.longest_sq, t.length_sq[k]);
+  }
+  t.bounds_scale_sq = 4 * t.longest_sq;
+  double twice_area = -cross_2d(t.edge[0], t.edge[2]);  // (v1 - v0) x (v2 - v0)
+  t.sign = twice_area > 0 ? 1 : -1;
+  t.usable = t.bounds_scale_sq <= kClearLargest && t.length_sq[0] >= kClearSmallest &&
+             t.length_sq[1] >= kClearSmallest && t.length_sq[2] >= kClearSmallest &&
+             std::fabs(twice_area) > 1e-9 * t.longest_sq;
+  return t;
+}
+
+// The edge function of edge k at (pa, pb), positive on the inner side.
+static double edge_side(const TriangleEdges& t, int k, double pa, double pb) {
+  const double offset[2] = {pa - t.start[k][0], pb - t.start[k][1]};
+  return t.sign * cross_2d(t.edge[k], offset);
+}
+
+static double edge_margin(const TriangleEdges& t, int k, double scale_sq) {
+  return 1e-6 * std::sqrt(t.length_sq[k] * scale_sq);
+}
+
+// The answer of the edge test for a point clear of every edge: 1 inside, 0
+// outside, -1 when the point is too near an edge line (or the triangle is
+// not usable, or the point too far) to decide without the full test. "Clear"
+// is a distance above 1e-6 of the larger of twice the longest edge and the
+// point's farthest vertex: the signed angles of the full test are then far
+// from a half turn, no direction or parameter test can fire, and their sum is
+// a full turn exactly when the three edge functions share the orientation's
+// sign, so both tests give one answer while this one costs no inverse cosine.
+static int clear_of_edges(const TriangleEdges& t, double pa, double pb) {
+  if (!t.usable) return -1;
+  double farthest_sq = 0;
+  for (int k = 0; k < 3; k++) {
+    double da = pa - t.start[k][0], db = pb - t.start[k][1];
+    farthest_sq = std::max(farthest_sq, da * da + db * db);
+  }
+  double scale_sq = std::max(t.bounds_scale_sq, farthest_sq);
+  if (!(scale_sq <= kClearLargest)) return -1;
+  bool inside = true;
+  for (int k = 0; k < 3; k++) {
+    double side = edge_side(t, k, pa, pb);
+    double margin = edge_margin(t, k, scale_sq);
+    if (!std::isfinite(side)) return -1;
+    if (side < -margin) return 0;
+    if (side <= margin) inside = false;
+  }
+  return inside ? 1 : -1;
+}
+
+int32_t first_row_point_not_outside(const double* triangle, int a, int b, const TriangleRow& row) {
+  double low_a = std::min({triangle[a], triangle[3 + a], triangle[6 + a]});
+  double low_b = std::min({triangle[b], triangle[3 + b], triangle[6 + b]});
+  double high_b = std::max({triangle[b], triangle[3 + b], triangle[6 + b]});
+  if (row.first > row.last || row.at < low_b || row.at > high_b) return row.last + 1;
+  const double* begin = row.line + row.first;
+  const double* end = row.line + row.last + 1;
+  // Points left of the bounds are outside; within them every point is at
+  // most twice the longest edge from a vertex, so each edge's margin is one
+  // number and its clear outer side along the row is a run of points.
+  const double* in_bounds = std::lower_bound(begin, end, low_a);
+  TriangleEdges t = triangle_edges(triangle, a, b);
+  if (!t.usable || in_bounds == end) return static_cast<int32_t>(in_bounds - row.line);
+  const double* skip_to = in_bounds;
+  for (int k = 0; k < 3; k++) {
+    double margin = edge_margin(t, k, t.bounds_scale_sq);
+    auto clear_outside = [&](double pa) { return edge_side(t, k, pa, row.at) < -margin; };
+    double side_first = edge_side(t, k, *in_bounds, row.at), side_last = edge_side(t, k, end[-1], row.at);
+    if (!std::isfinite(side_first) || !std::isfinite(side_last)) return static_cast<int32_t>(in_bounds - row.line);
+    // The side grows along the row for this edge, or it is level: then the
+    // clear points, if any, come first.
+    if (side_first <= side_last) skip_to = std::max(skip_to, std::partition_point(in_bounds, end, clear_outside));
+  }
+  return static_cast<int32_t>(skip_to - row.line);
+}
+
 int point_in_triangle_by_edges(const double* triangle, int a, int b, const double* point) {
+  int clear = clear_of_edges(triangle_edges(triangle, a, b), point[a], point[b]);
+  if (clear >= 0) return clear ? 7 : 0;
   double unit[3][2];
   bool rounded[3];
   for (int k = 0; k < 3; k++) {

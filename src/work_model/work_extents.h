@@ -4,6 +4,8 @@
 // of the STL casts. Everything works on its arguments: this file owns no state.
 #pragma once
 
+#include <cstdint>
+
 #include "work_model/geometry.h"
 
 struct WorkModel;
@@ -104,6 +106,20 @@ int point_in_triangle_by_angles(const double* triangle, int a, int b, const doub
 // axis a or b through it; 7 when it lies on another edge (found by the
 // direction or the parameter test) or inside; 0 outside.
 int point_in_triangle_by_edges(const double* triangle, int a, int b, const double* point);
+
+// A row of points for the edge test: (line[i], at) in axes (a, b), i from
+// `first` to `last`, `line` ascending.
+struct TriangleRow {
+  const double* line;
+  int32_t first, last;
+  double at;
+};
+
+// The first i of the row from which point_in_triangle_by_edges may answer
+// other than 0 (outside); last + 1 when no point can. Every point before it
+// lies off the triangle's bounds or clear outside one of its edges, found by a
+// search along the row rather than one test per point.
+int32_t first_row_point_not_outside(const double* triangle, int a, int b, const TriangleRow& row);
 
 // Smooths the free end of the first segment after a cast of family `family`
 // (0 X, 1 Y, 2 Z) from one side of the current level: the value examined is a

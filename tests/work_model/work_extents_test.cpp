@@ -203,6 +203,37 @@ TEST(TriangleTests, ByEdgesNamesVerticesAxisEdgesAndTheRest) {
   EXPECT_EQ(point_in_triangle_by_edges(steep, 0, 1, on_edge), 7);
 }
 
+TEST(TriangleTests, RowSearchSkipsOnlyPointsTheEdgeTestCallsOutside) {
+  std::vector<double> line;
+  for (int i = 0; i <= 400; i++) line.push_back(-100 + 0.5 * i);
+  auto row = [&](double at) { return TriangleRow{line.data(), 0, static_cast<int32_t>(line.size()) - 1, at}; };
+  // (5, 0), (10, 0), (10, 5) on the row y = 1: inside from x = 6 (index 212).
+  const double corner[9] = {5, 0, 0, 10, 0, 0, 10, 5, 0};
+  EXPECT_EQ(first_row_point_not_outside(corner, 0, 1, row(1)), 212);
+  EXPECT_EQ(first_row_point_not_outside(corner, 0, 1, row(6)), 401);   // above the triangle
+  EXPECT_EQ(first_row_point_not_outside(corner, 0, 1, row(0)), 210);   // on the edge along X
+  // Whatever the triangle (thin and steep, either orientation, huge, tiny,
+  // flat), no point before the found one is anything but outside.
+  const double triangles[][9] = {
+      {-90, -90, 0, 90, 89, 0, 90, 90, 0},      {90, 90, 0, 90, 89, 0, -90, -90, 0},
+      {-90, 80, 0, 90, -80, 0, 90, -79.99, 0},  {0, -90, 0, 0.1, 90, 0, 0, 90, 0},
+      {-1e-3, 0, 0, 1e-3, 0, 0, 0, 1e-3, 0},    {-1e150, -1e150, 0, 1e150, 0, 0, 0, 1e150, 0},
+      {-50, -50, 0, 0, 0, 0, 50, 50, 0},        {-50, 7, 0, 50, 7, 0, 10, 7.25, 0},
+  };
+  int skipped = 0;
+  for (const auto& t : triangles) {
+    for (double at = -100; at <= 100; at += 0.25) {
+      int32_t first = first_row_point_not_outside(t, 0, 1, row(at));
+      for (int32_t i = 0; i < first; i++) {
+        const double point[3] = {line[i], at, 0};
+        ASSERT_EQ(point_in_triangle_by_edges(t, 0, 1, point), 0) << t[0] << " " << at << " " << line[i];
+        skipped++;
+      }
+    }
+  }
+  EXPECT_GT(skipped, 100000);
+}
+
 namespace {
 
 // Dexel lists of the Z family of an nx x ny grid, by index ix + iy * nx;
